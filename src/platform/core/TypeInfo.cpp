@@ -1,0 +1,90 @@
+#include "platform/core/TypeInfo.h"
+
+#include "platform/core/Component.h"
+
+namespace platform {
+
+bool OperationInfo::Accepts(std::span<const Arg> args) const {
+    if (args.size() != params.size()) return false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (!ArgFits(args[i], params[i])) return false;
+    }
+    return true;
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    for (const TypeInfo* at = this; at; at = at->base_) {
+        if (at == &other) return true;
+    }
+    return false;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
+    for (const auto& field : fields_) {
+        if (field->name() == fieldName) return field.get();
+    }
+    return nullptr;
+}
+
+const std::vector<OperationInfo>* TypeInfo::FindOperations(Name operation) const {
+    auto found = operations_.find(operation.id());
+    return found == operations_.end() ? nullptr : &found->second;
+}
+
+bool TypeInfo::Call(void* self, Name operation, std::span<const Arg> args) const {
+    const std::vector<OperationInfo>* overloads = FindOperations(operation);
+    if (!overloads) return false;
+    for (const OperationInfo& op : *overloads) {
+        if (op.Accepts(args)) {
+            op.call(self, args);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TypeInfo::Call(Component& component, Name operation, std::span<const Arg> args) const {
+    return Call(Self(component), operation, args);
+}
+
+std::unique_ptr<Component> TypeInfo::Create() const {
+    return create_ ? create_() : nullptr;
+}
+
+void TypeInfo::CopyFields(const Component& from, Component& to) const {
+    const void* source = Self(from);
+    void* target = Self(to);
+    for (const auto& field : fields_) field->Copy(source, target);
+}
+
+void TypeInfo::RemapFields(Component& component, const RefRemap& remap) const {
+    void* self = Self(component);
+    for (const auto& field : fields_) field->Remap(self, remap);
+}
+
+TypeRegistry& TypeRegistry::Instance() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+    auto found = types_.find(std::string(name));
+    return found == types_.end() ? nullptr : found->second.get();
+}
+
+TypeInfo& TypeRegistry::Add(std::string name) {
+    auto& slot = types_[name];
+    if (!slot) {
+        slot = std::make_unique<TypeInfo>();
+        slot->name_ = std::move(name);
+    }
+    return *slot;
+}
+
+std::vector<std::string> TypeRegistry::Names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, type] : types_) names.push_back(name);
+    return names;
+}
+
+}  // namespace platform

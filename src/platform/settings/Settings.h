@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The persistent key-value store: 32-bit integers, 32-bit floats and strings.
+// Writes are kept in an open transaction and become durable at Save(); an absent key, or a key
+// stored with another type, reads as the caller's default. One store is open per process.
+class Settings {
+public:
+    // Opens (or creates) the store at `path`. A file that is damaged or not a store is renamed
+    // aside (never deleted), a warning is logged, and a fresh store starts on defaults.
+    // Returns false only when no store could be opened at all; the game then runs on an
+    // in-memory store whose values are lost at exit.
+    static bool Open(const std::string& path);
+    // Saves and closes the open store; later reads see defaults until the next Open.
+    static void Close();
+    static const std::string& Path();
+
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    static void SetInt(std::string_view key, int value);
+    static void SetFloat(std::string_view key, float value);
+    static void SetString(std::string_view key, std::string_view value);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    // Makes every value set so far durable now (one commit).
+    static void Save();
+
+    // The default location: $XDG_DATA_HOME/tractorbeam/settings.db, else
+    // ~/.local/share/tractorbeam/settings.db.
+    static std::string DefaultPath();
+};
+
+}  // namespace platform
