@@ -18,6 +18,8 @@ public:
     static bool Open(const std::string& path);
     // Saves and closes the open store; later reads see defaults until the next Open.
     static void Close();
+    // The open store's file; ":memory:" while running on the in-memory fallback, empty when
+    // closed.
     static const std::string& Path();
 
     static int GetInt(std::string_view key, int defaultValue = 0);
