@@ -37,12 +37,16 @@ std::shared_ptr<Asset> Assets::Load(std::string_view kind, const std::string& pa
         error = "no loader for assets of kind " + std::string(kind);
         return nullptr;
     }
-    const std::string file = Resolve(path);
+    // "file#part" names one part of a file (a mixer snapshot): the file is resolved and the
+    // loader gets "<resolved file>#part".
+    const std::size_t part = path.find('#');
+    const std::string file = Resolve(path.substr(0, part));
     if (file.empty()) {
-        error = "asset file \"" + path + "\" not found";
+        error = "asset file \"" + path.substr(0, part) + "\" not found";
         return nullptr;
     }
-    std::shared_ptr<Asset> asset = loader->second(file, error);
+    const std::string target = part == std::string::npos ? file : file + path.substr(part);
+    std::shared_ptr<Asset> asset = loader->second(target, error);
     if (!asset) return nullptr;
     asset->SetPath(path);
     state.cache[key] = asset;

@@ -23,7 +23,8 @@ private:
 };
 
 // Loads assets by kind and path, once each. Modules register a loader per kind
-// (T::kAssetKind); paths are relative to the asset search paths.
+// (T::kAssetKind); paths are relative to the asset search paths. A path "file#part" names a
+// part of a file: the loader receives the resolved file followed by "#part".
 class Assets {
 public:
     // Returns the asset, or nullptr with `error` set.
