@@ -72,7 +72,13 @@ DataNode& DataNode::Append(DataNode item) {
 }
 
 DataNode& DataNode::Insert(std::string key, DataNode value) {
+    DataMark keyMark = value.mark();
+    return Insert(std::move(key), std::move(keyMark), std::move(value));
+}
+
+DataNode& DataNode::Insert(std::string key, DataMark keyMark, DataNode value) {
     kind_ = Kind::Map;
+    keyMarks_.push_back(std::move(keyMark));
     return entries_.emplace_back(std::move(key), std::move(value)).second;
 }
 

@@ -37,6 +37,8 @@ public:
     const std::string& scalar() const { return scalar_; }
     const std::vector<DataNode>& items() const { return items_; }
     const std::vector<std::pair<std::string, DataNode>>& entries() const { return entries_; }
+    // Where the key of entries()[index] is written (errors about a key point at it).
+    const DataMark& keyMark(std::size_t index) const { return keyMarks_[index]; }
     // The value under `key` of a map, or nullptr.
     const DataNode* Find(const std::string& key) const;
 
@@ -50,7 +52,9 @@ public:
     void MakeSequence() { kind_ = Kind::Sequence; }
     void MakeMap() { kind_ = Kind::Map; }
     DataNode& Append(DataNode item);
+    // Without a key mark the key is taken to stand where its value does.
     DataNode& Insert(std::string key, DataNode value);
+    DataNode& Insert(std::string key, DataMark keyMark, DataNode value);
 
 private:
     Kind kind_ = Kind::Null;
@@ -58,6 +62,7 @@ private:
     std::string scalar_;
     std::vector<DataNode> items_;
     std::vector<std::pair<std::string, DataNode>> entries_;
+    std::vector<DataMark> keyMarks_;
 };
 
 }  // namespace platform

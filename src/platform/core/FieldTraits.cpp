@@ -91,10 +91,11 @@ bool ReadRecord(const TypeInfo& type, void* record, const DataNode& node, LoadCo
         return false;
     }
     bool ok = true;
-    for (const auto& [key, value] : node.entries()) {
+    for (std::size_t i = 0; i < node.entries().size(); ++i) {
+        const auto& [key, value] = node.entries()[i];
         const FieldInfo* field = type.FindField(key);
         if (!field) {
-            context.Error(value.mark(), "unknown field \"" + key + "\" of " + type.name());
+            context.Error(node.keyMark(i), "unknown field \"" + key + "\" of " + type.name());
             ok = false;
             continue;
         }
