@@ -56,12 +56,17 @@ public:
     bool IsA(const TypeInfo& other) const;
     unsigned hooks() const { return hooks_; }
     bool isComponent() const { return toSelf_ != nullptr; }
+    // False for abstract component types and those without a default constructor.
+    bool canCreate() const { return static_cast<bool>(create_); }
 
     const std::vector<std::unique_ptr<FieldInfo>>& fields() const { return fields_; }
     const FieldInfo* FindField(std::string_view fieldName) const;
     // Every overload of `operation`, or nullptr when the type has none.
     const std::vector<OperationInfo>* FindOperations(Name operation) const;
-    // Calls the overload that accepts `args`; false when none does.
+    // The overload that accepts `args`, exact kinds before int-to-float; nullptr when none.
+    static const OperationInfo* ChooseOverload(const std::vector<OperationInfo>& overloads,
+                                               std::span<const Arg> args);
+    // Calls the overload ChooseOverload picks; false when none does.
     bool Call(void* self, Name operation, std::span<const Arg> args) const;
     bool Call(Component& component, Name operation, std::span<const Arg> args) const;
 
@@ -123,25 +128,23 @@ public:
     void Copy(const void* from, void* to) const override {
         base_.Copy(Up(const_cast<void*>(from)), Up(to));
     }
-    void Remap(void* owner, const RefRemap& remap) const override {
-        base_.Remap(Up(owner), remap);
-    }
+    void Remap(void* owner, const RefRemap& remap) const override { base_.Remap(Up(owner), remap); }
 
 private:
-    static void* Up(void* owner) {
-        return static_cast<Base*>(static_cast<Derived*>(owner));
-    }
+    static void* Up(void* owner) { return static_cast<Base*>(static_cast<Derived*>(owner)); }
     const FieldInfo& base_;
 };
 
 template <class T, class R, class... P, std::size_t... I>
-void CallMember(R (T::*fn)(P...), T& self, std::span<const Arg> args,
+void CallMember(R (T::*fn)(P...), T& self, [[maybe_unused]] std::span<const Arg> args,
                 std::index_sequence<I...>) {
     (self.*fn)(ArgAs<P>(args[I])...);
 }
 
 template <class T>
-concept HasReflect = requires(TypeBuilder<T>& builder) { T::Reflect(builder); };
+concept HasReflect = requires(TypeBuilder<T>& builder) {
+    T::Reflect(builder);
+};
 
 }  // namespace detail
 
@@ -153,7 +156,8 @@ public:
 
     template <class M>
     TypeBuilder& Field(std::string name, M T::*member) {
-        info_.fields_.push_back(std::make_unique<detail::MemberField<T, M>>(std::move(name), member));
+        info_.fields_.push_back(
+            std::make_unique<detail::MemberField<T, M>>(std::move(name), member));
         return *this;
     }
 
@@ -164,8 +168,7 @@ public:
         op.name = Name(name);
         op.params = {ParamKind<P>()...};
         op.call = [fn](void* self, std::span<const Arg> args) {
-            detail::CallMember(fn, *static_cast<T*>(self), args,
-                               std::index_sequence_for<P...>{});
+            detail::CallMember(fn, *static_cast<T*>(self), args, std::index_sequence_for<P...>{});
         };
         info_.operations_[op.name.id()].push_back(std::move(op));
         return *this;
@@ -180,10 +183,17 @@ private:
 };
 
 // Picks one overload of a member function for Operation(): Overload<bool>(&T::PauseGame).
-template <class... P, class T, class R>
-constexpr auto Overload(R (T::*fn)(P...)) {
-    return fn;
-}
+// The parameter list is fixed by the class, never deduced, so Overload<>() picks the overload
+// without parameters instead of being ambiguous.
+template <class... P>
+struct OverloadOf {
+    template <class T, class R>
+    constexpr auto operator()(R (T::*fn)(P...)) const {
+        return fn;
+    }
+};
+template <class... P>
+inline constexpr OverloadOf<P...> Overload{};
 
 // All reflected types, by name.
 class TypeRegistry {
