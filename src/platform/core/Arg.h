@@ -15,7 +15,9 @@ using Arg = std::variant<std::monostate, bool, int, float, std::string, Vector2,
 
 enum class ArgKind { None, Bool, Int, Float, String, Vector2, Vector3, Color, Quaternion, Object };
 
-inline ArgKind KindOf(const Arg& arg) { return static_cast<ArgKind>(arg.index()); }
+inline ArgKind KindOf(const Arg& arg) {
+    return static_cast<ArgKind>(arg.index());
+}
 const char* ArgKindName(ArgKind kind);
 
 template <class T>
@@ -83,8 +85,9 @@ decltype(auto) ArgAs(const Arg& arg) {
     } else if constexpr (std::is_same_v<V, std::string_view>) {
         return std::string_view(std::get<std::string>(arg));
     } else if constexpr (std::is_same_v<V, float>) {
+        // A prvalue on both paths: decltype(auto) must deduce one type.
         if (const int* asInt = std::get_if<int>(&arg)) return static_cast<float>(*asInt);
-        return std::get<float>(arg);
+        return static_cast<float>(std::get<float>(arg));
     } else {
         return static_cast<const V&>(std::get<V>(arg));
     }

@@ -26,8 +26,12 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && object_ && object_->activeInHierarchy();
 }
 
-Transform& Component::transform() const { return object_->transform(); }
-Scene& Component::scene() const { return object_->scene(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+Scene& Component::scene() const {
+    return object_->scene();
+}
 
 void Component::SendMessage(Name operation, const Arg& arg, Receiver receiver) const {
     object_->SendMessage(operation, arg, receiver);
@@ -47,16 +51,22 @@ void Component::InvokeRepeating(Name operation, float delaySeconds, float period
     scene().scheduler().Invoke(*this, operation, Time::time() + delaySeconds, periodSeconds);
 }
 
-void Component::CancelInvoke(Name operation) { scene().scheduler().Cancel(*this, operation); }
-void Component::CancelInvoke() { scene().scheduler().CancelAll(*this); }
+void Component::CancelInvoke(Name operation) {
+    scene().scheduler().Cancel(*this, operation);
+}
+void Component::CancelInvoke() {
+    scene().scheduler().CancelAll(*this);
+}
 bool Component::IsInvoking(Name operation) const {
     return object_->scene().scheduler().IsInvoking(*this, operation);
 }
 
 void Component::StartRoutine(Routine routine) {
-    scene().scheduler().Start(*this, routine.Release(), Time::time());
+    scene().scheduler().Start(*this, routine.Release(), Time::time(), Time::frameCount());
 }
 
-void Component::StopAllRoutines() { scene().scheduler().StopRoutines(*this); }
+void Component::StopAllRoutines() {
+    scene().scheduler().StopRoutines(*this);
+}
 
 }  // namespace platform

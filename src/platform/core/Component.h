@@ -72,7 +72,8 @@ public:
     void BroadcastMessage(Name operation, const Arg& arg = {},
                           Receiver receiver = Receiver::Required) const;
 
-    // Delayed calls of this component's own operations, in scaled time.
+    // Delayed calls of this component's own operations without arguments, in scaled time; any
+    // other name is an error on the log.
     void Invoke(Name operation, float delaySeconds);
     void InvokeRepeating(Name operation, float delaySeconds, float periodSeconds);
     // Cancels every pending call of `operation` on this component.
@@ -99,5 +100,3 @@ private:
 };
 
 }  // namespace platform
-
-

@@ -5,12 +5,24 @@
 
 namespace platform::math {
 
-float Clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
-float Clamp(float value, float min, float max) { return std::max(min, std::min(max, value)); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * Clamp01(t); }
-Color Lerp(const Color& a, const Color& b, float t) { return a + (b - a) * Clamp01(t); }
-float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+float Clamp01(float t) {
+    return std::clamp(t, 0.0f, 1.0f);
+}
+float Clamp(float value, float min, float max) {
+    return std::max(min, std::min(max, value));
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+Color Lerp(const Color& a, const Color& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 float InverseLerp(float a, float b, float value) {
     if (a == b) return 0.0f;
@@ -31,7 +43,10 @@ Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDelt
 
 float Repeat(float t, float length) {
     if (length == 0.0f) return 0.0f;
-    return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+    const float wrapped = t - std::floor(t / length) * length;
+    // Rounding can land on `length` itself or a hair below zero; both are 0 on the circle.
+    if (wrapped >= length || wrapped < 0.0f) return 0.0f;
+    return wrapped;
 }
 
 float PingPong(float t, float length) {
@@ -45,7 +60,9 @@ float DeltaAngle(float current, float target) {
     return delta;
 }
 
-float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+float LerpAngle(float a, float b, float t) {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
 
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
                  float maxSpeed) {
@@ -106,26 +123,25 @@ Quaternion Euler(const Vector3& degrees) {
 }
 
 Vector3 EulerAngles(const Quaternion& input) {
-    const Quaternion q = glm::normalize(input);
-    const glm::mat3 m = glm::mat3_cast(q);
-    // m = Ry * Rx * Rz; element m[col][row].
-    const float sinX = Clamp(-m[2][1], -1.0f, 1.0f);
-    float x = std::asin(sinX);
-    float y = 0.0f;
-    float z = 0.0f;
-    if (std::fabs(sinX) < 0.9999f) {
+    // In double: near a pitch of +-90 degrees the yaw and roll come from tiny matrix entries.
+    const glm::dquat q = glm::normalize(glm::dquat(input.w, input.x, input.y, input.z));
+    const glm::dmat3 m = glm::mat3_cast(q);
+    // m = Ry * Rx * Rz; element m[col][row]. m[2] = (cos x sin y, -sin x, cos x cos y).
+    const double cosX = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);
+    const double x = std::atan2(-m[2][1], cosX);
+    double y = 0.0;
+    double z = 0.0;
+    if (cosX > 1e-9) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
-        // Gimbal lock: fold the roll into the yaw.
+        // Gimbal lock: only yaw minus (or plus) roll is defined; fold it all into the yaw.
         y = std::atan2(-m[0][2], m[0][0]);
     }
-    auto wrap = [](float radians) { return Repeat(radians * kRad2Deg, 360.0f); };
-    Vector3 result(wrap(x), wrap(y), wrap(z));
-    for (int i = 0; i < 3; ++i) {
-        if (result[i] >= 360.0f) result[i] = 0.0f;
-    }
-    return result;
+    auto wrap = [](double radians) {
+        return Repeat(static_cast<float>(radians) * kRad2Deg, 360.0f);
+    };
+    return Vector3(wrap(x), wrap(y), wrap(z));
 }
 
 Quaternion LookRotation(const Vector3& forward, const Vector3& up) {

@@ -14,11 +14,16 @@ struct RoutineWait {
 };
 
 // A timed routine: a coroutine that co_awaits WaitSeconds(s) (scaled time) or NextFrame().
+// NextFrame resumes in the routine stage of the following frame, wherever the wait began.
 // Start it with Component::StartRoutine; the engine owns it from then on.
 class Routine {
 public:
     struct promise_type {
         RoutineWait wait;
+        // Set while the routine's body runs; a stop meanwhile is only flagged, since a running
+        // coroutine cannot be destroyed: the scheduler destroys it once it suspends.
+        bool running = false;
+        bool stopped = false;
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }

@@ -1,6 +1,7 @@
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -15,7 +16,9 @@ SceneObject::~SceneObject() {
     while (!components_.empty()) components_.pop_back();
 }
 
-void SceneObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void SceneObject::SetLayer(int layer) {
+    layer_ = std::clamp(layer, 0, 31);
+}
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
@@ -50,7 +53,8 @@ void SceneObject::RefreshActive(bool parentActive) {
             }
         }
     }
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(activeInHierarchy_);
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        children_[i]->RefreshActive(activeInHierarchy_);
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
@@ -78,14 +82,19 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         transform_.SetPosition(worldPosition);
         transform_.SetRotation(worldRotation);
         const Vector3 parentScale = parent ? parent->transform_.lossyScale() : Vector3(1.0f);
-        transform_.SetLocalScale(worldScale / glm::max(parentScale, Vector3(1e-6f)));
+        Vector3 localScale = worldScale;
+        // Mirrored (negative) parent scales divide too; a flattened axis keeps the value.
+        for (int i = 0; i < 3; ++i) {
+            if (std::fabs(parentScale[i]) > 1e-6f) localScale[i] /= parentScale[i];
+        }
+        transform_.SetLocalScale(localScale);
     }
     RefreshActive(parent ? parent->activeInHierarchy_ : !isTemplate_);
 }
 
 int SceneObject::GetSiblingIndex() const {
-    const auto& siblings = parent_ ? parent_->children_
-                                   : (isTemplate_ ? scene_.templates_ : scene_.roots_);
+    const auto& siblings =
+        parent_ ? parent_->children_ : (isTemplate_ ? scene_.templates_ : scene_.roots_);
     for (std::size_t i = 0; i < siblings.size(); ++i) {
         if (siblings[i].get() == this) return static_cast<int>(i);
     }
@@ -93,8 +102,8 @@ int SceneObject::GetSiblingIndex() const {
 }
 
 void SceneObject::SetSiblingIndex(int index) {
-    auto& siblings = parent_ ? parent_->children_
-                             : (isTemplate_ ? scene_.templates_ : scene_.roots_);
+    auto& siblings =
+        parent_ ? parent_->children_ : (isTemplate_ ? scene_.templates_ : scene_.roots_);
     const int from = GetSiblingIndex();
     const int to = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
     if (from == to) return;
@@ -103,7 +112,9 @@ void SceneObject::SetSiblingIndex(int index) {
     siblings.insert(siblings.begin() + to, std::move(self));
 }
 
-void SceneObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void SceneObject::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
     for (const SceneObject* at = parent_; at; at = at->parent_) {
@@ -170,9 +181,13 @@ int SceneObject::CallOnSelf(Name operation, const Arg& arg) {
     int receivers = 0;
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component& component = *components_[i];
-        if (!component.type_->FindOperations(operation)) continue;
-        if (component.type_->Call(component, operation, args)) {
-            ++receivers;
+        const TypeInfo& type = *component.type_;
+        const std::vector<OperationInfo>* overloads = type.FindOperations(operation);
+        if (!overloads) continue;
+        // It has the operation: a refused argument is reported as such, not as no receiver.
+        ++receivers;
+        if (const OperationInfo* chosen = TypeInfo::ChooseOverload(*overloads, args)) {
+            chosen->call(type.Self(component), args);
         } else {
             Log::Error("Call by name \"" + operation.str() + "\" on \"" + name_ + "\": " +
                        component.type_->name() + " does not take " + ArgKindName(KindOf(arg)));

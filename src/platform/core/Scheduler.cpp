@@ -7,118 +7,159 @@
 
 namespace platform {
 
-Scheduler::~Scheduler() { Clear(); }
+Scheduler::~Scheduler() {
+    Clear();
+}
+
+void Scheduler::Push(Call call) {
+    calls_.push_back(std::move(call));
+    std::push_heap(calls_.begin(), calls_.end(), Later{});
+}
 
 void Scheduler::Invoke(Component& target, Name operation, double due, float period) {
-    if (!target.type().FindOperations(operation)) {
+    const std::vector<OperationInfo>* overloads = target.type().FindOperations(operation);
+    const bool callable =
+        overloads && std::any_of(overloads->begin(), overloads->end(),
+                                 [](const OperationInfo& op) { return op.params.empty(); });
+    if (!callable) {
         Log::Error("Delayed call \"" + operation.str() + "\": " + target.type().name() + " on \"" +
-                   target.object().name() + "\" has no such operation");
+                   target.object().name() + "\" has no such operation" +
+                   (overloads ? " without arguments" : ""));
         return;
     }
-    calls_.push_back({Ref<Component>(&target), operation, due, period, nextOrder_++, false});
+    Push({Ref<Component>(&target), operation, due, period, nextOrder_++, false});
+}
+
+void Scheduler::CompactIfMostlyCancelled() {
+    // Mostly dead: rebuild, so cancelled schedules cannot pile up.
+    if (cancelledInHeap_ > 64 && cancelledInHeap_ * 2 > calls_.size()) {
+        std::erase_if(calls_, [](const Call& call) { return call.cancelled; });
+        std::make_heap(calls_.begin(), calls_.end(), Later{});
+        cancelledInHeap_ = 0;
+    }
 }
 
 void Scheduler::Cancel(const Component& target, Name operation) {
-    for (Call& call : calls_) {
+    for (Call& call : carried_) {
         if (call.operation == operation && call.target.get() == &target) call.cancelled = true;
     }
+    std::size_t newlyCancelled = 0;
+    for (Call& call : calls_) {
+        if (!call.cancelled && call.operation == operation && call.target.get() == &target) {
+            call.cancelled = true;
+            ++newlyCancelled;
+        }
+    }
+    cancelledInHeap_ += newlyCancelled;
+    CompactIfMostlyCancelled();
 }
 
 void Scheduler::CancelAll(const Component& target) {
-    for (Call& call : calls_) {
+    for (Call& call : carried_) {
         if (call.target.get() == &target) call.cancelled = true;
     }
+    std::size_t newlyCancelled = 0;
+    for (Call& call : calls_) {
+        if (!call.cancelled && call.target.get() == &target) {
+            call.cancelled = true;
+            ++newlyCancelled;
+        }
+    }
+    cancelledInHeap_ += newlyCancelled;
+    CompactIfMostlyCancelled();
 }
 
 bool Scheduler::IsInvoking(const Component& target, Name operation) const {
-    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& call) {
+    auto pending = [&](const Call& call) {
         return !call.cancelled && call.operation == operation && call.target.get() == &target;
-    });
+    };
+    return std::any_of(calls_.begin(), calls_.end(), pending) ||
+           std::any_of(carried_.begin(), carried_.end(), pending);
 }
 
 std::size_t Scheduler::pendingCalls() const {
+    auto live = [](const Call& call) { return !call.cancelled; };
+    return static_cast<std::size_t>(std::count_if(calls_.begin(), calls_.end(), live) +
+                                    std::count_if(carried_.begin(), carried_.end(), live));
+}
+
+std::size_t Scheduler::runningRoutines() const {
     return static_cast<std::size_t>(
-        std::count_if(calls_.begin(), calls_.end(), [](const Call& call) { return !call.cancelled; }));
+        std::count_if(routines_.begin(), routines_.end(),
+                      [](const RoutineEntry& entry) { return entry.handle; }));
 }
 
 void Scheduler::SetWake(RoutineEntry& entry, double now, long frame) {
     const RoutineWait& wait = entry.handle.promise().wait;
-    if (wait.kind == RoutineWait::Kind::Seconds) {
-        entry.wakeTime = now + wait.seconds;
-        entry.wakeFrame = frame + 1;
-    } else {
-        entry.wakeTime = now;
-        entry.wakeFrame = frame + 1;
-    }
+    entry.wakeTime = wait.kind == RoutineWait::Kind::Seconds ? now + wait.seconds : now;
+    entry.wakeFrame = frame + 1;
 }
 
-bool Scheduler::Resume(const Component* owner, Routine::Handle handle) {
-    const Routine::Handle outer = current_;
-    const Component* outerOwner = currentOwner_;
-    const bool outerStopped = currentStopped_;
-    current_ = handle;
-    currentOwner_ = owner;
-    currentStopped_ = false;
+bool Scheduler::Resume(Routine::Handle handle) {
+    Routine::promise_type& promise = handle.promise();
+    promise.running = true;
     handle.resume();
-    const bool stopped = currentStopped_;
-    current_ = outer;
-    currentOwner_ = outerOwner;
-    currentStopped_ = outerStopped;
-    if (stopped || handle.done()) {
+    promise.running = false;
+    if (promise.stopped || handle.done()) {
         handle.destroy();
         return false;
     }
     return true;
 }
 
-void Scheduler::Start(Component& owner, Routine::Handle handle, double now) {
+void Scheduler::Start(Component& owner, Routine::Handle handle, double now, long frame) {
     if (!handle) return;
-    if (!Resume(&owner, handle)) return;
-    RoutineEntry entry{Ref<Component>(&owner), handle, now, frame_};
-    SetWake(entry, now, frame_);
-    routines_.push_back(entry);
+    // Listed before its first run, so a stop from inside that run finds it.
+    routines_.push_back({Ref<Component>(&owner), handle, now, frame + 1});
+    const std::size_t index = routines_.size() - 1;
+    if (Resume(handle)) {
+        SetWake(routines_[index], now, frame);
+    } else {
+        routines_[index].handle = {};
+    }
 }
 
 void Scheduler::StopRoutines(const Component& owner) {
     for (RoutineEntry& entry : routines_) {
-        if (entry.owner.get() == &owner && entry.handle) {
-            if (entry.handle == current_) {
-                currentStopped_ = true;
-            } else {
-                entry.handle.destroy();
-            }
-            entry.handle = {};
+        if (!entry.handle || entry.owner.get() != &owner) continue;
+        if (entry.handle.promise().running) {
+            entry.handle.promise().stopped = true;
+        } else {
+            entry.handle.destroy();
         }
+        entry.handle = {};
     }
-    if (currentOwner_ == &owner) currentStopped_ = true;
 }
 
 void Scheduler::Run(double now, long frame) {
-    frame_ = frame;
-    due_.clear();
-    for (std::size_t i = 0; i < calls_.size(); ++i) {
-        if (!calls_[i].cancelled && calls_[i].due <= now) due_.push_back(i);
-    }
-    std::sort(due_.begin(), due_.end(), [this](std::size_t a, std::size_t b) {
-        if (calls_[a].due != calls_[b].due) return calls_[a].due < calls_[b].due;
-        return calls_[a].order < calls_[b].order;
-    });
-    for (std::size_t index : due_) {
-        if (calls_[index].cancelled) continue;
-        Component* target = calls_[index].target.get();
-        if (!target) {
-            calls_[index].cancelled = true;
+    // Calls scheduled from here on wait for the next frame, even when already due.
+    const std::uint64_t firstNew = nextOrder_;
+    while (!calls_.empty() && calls_.front().due <= now) {
+        std::pop_heap(calls_.begin(), calls_.end(), Later{});
+        Call call = std::move(calls_.back());
+        calls_.pop_back();
+        if (call.cancelled) {
+            --cancelledInHeap_;
             continue;
         }
-        if (calls_[index].period > 0.0f) {
-            calls_[index].due += calls_[index].period;
-        } else {
-            calls_[index].cancelled = true;
+        Component* target = call.target.get();
+        if (!target) continue;
+        if (call.order >= firstNew) {
+            carried_.push_back(std::move(call));
+            continue;
         }
-        const Name operation = calls_[index].operation;
+        const Name operation = call.operation;
+        if (call.period > 0.0f) {
+            // Carried before the call, so a CancelInvoke inside it finds the schedule.
+            call.due += call.period;
+            carried_.push_back(std::move(call));
+        }
         target->type().Call(*target, operation, {});
     }
-    std::erase_if(calls_, [](const Call& call) { return call.cancelled; });
+    for (Call& call : carried_) {
+        if (!call.cancelled) Push(std::move(call));
+    }
+    carried_.clear();
 
     const std::size_t count = routines_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -130,8 +171,8 @@ void Scheduler::Run(double now, long frame) {
             continue;
         }
         if (frame < entry.wakeFrame || now < entry.wakeTime) continue;
-        const Routine::Handle handle = entry.handle;
-        if (Resume(entry.owner.get(), handle)) {
+        // The entry may move while the routine runs (it can start others): index again after.
+        if (Resume(entry.handle)) {
             SetWake(routines_[i], now, frame);
         } else {
             routines_[i].handle = {};
@@ -142,6 +183,8 @@ void Scheduler::Run(double now, long frame) {
 
 void Scheduler::Clear() {
     calls_.clear();
+    carried_.clear();
+    cancelledInHeap_ = 0;
     for (RoutineEntry& entry : routines_) {
         if (entry.handle) entry.handle.destroy();
     }

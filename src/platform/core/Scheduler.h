@@ -22,13 +22,15 @@ public:
     bool IsInvoking(const Component& target, Name operation) const;
     std::size_t pendingCalls() const;
 
-    // Resumes `handle` now; keeps it if it waits again.
-    void Start(Component& owner, Routine::Handle handle, double now);
+    // Resumes `handle` now (at scaled time `now` of frame `frame`); keeps it if it waits.
+    void Start(Component& owner, Routine::Handle handle, double now, long frame);
+    // Safe from inside any routine, the stopped ones included.
     void StopRoutines(const Component& owner);
-    std::size_t runningRoutines() const { return routines_.size(); }
+    std::size_t runningRoutines() const;
 
     // Runs every delayed call due at `now` (in due order, then schedule order), then resumes
-    // every routine whose wait is over.
+    // every routine whose wait is over. Calls scheduled meanwhile wait for the next frame, and
+    // a repeating call fires at most once a frame.
     void Run(double now, long frame);
     void Clear();
 
@@ -48,19 +50,27 @@ private:
         long wakeFrame;
     };
 
-    // Resumes a routine; false when it has finished or was stopped.
-    bool Resume(const Component* owner, Routine::Handle handle);
+    // Resumes a routine; false (and the routine destroyed) when it finished or was stopped.
+    static bool Resume(Routine::Handle handle);
     static void SetWake(RoutineEntry& entry, double now, long frame);
 
+    // Soonest first: (due, order) makes a min-heap, so a frame touches only what is due.
+    struct Later {
+        bool operator()(const Call& a, const Call& b) const {
+            return a.due != b.due ? a.due > b.due : a.order > b.order;
+        }
+    };
+    void Push(Call call);
+    void CompactIfMostlyCancelled();
+
+    // A heap under Later(); cancelled entries stay until popped or compacted away.
     std::vector<Call> calls_;
-    std::vector<std::size_t> due_;
+    // Taken out while the calls due now run: repeating calls (re-armed) and calls scheduled
+    // meanwhile. They go back after, so none fires twice in one frame.
+    std::vector<Call> carried_;
+    std::size_t cancelledInHeap_ = 0;
     std::vector<RoutineEntry> routines_;
     std::uint64_t nextOrder_ = 0;
-    long frame_ = 0;
-    // The routine being resumed now, and whether it was stopped from inside itself.
-    Routine::Handle current_;
-    const Component* currentOwner_ = nullptr;
-    bool currentStopped_ = false;
 };
 
 }  // namespace platform

@@ -31,16 +31,33 @@ const std::vector<OperationInfo>* TypeInfo::FindOperations(Name operation) const
     return found == operations_.end() ? nullptr : &found->second;
 }
 
+namespace {
+bool TakesExactly(const OperationInfo& op, std::span<const Arg> args) {
+    if (args.size() != op.params.size()) return false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (KindOf(args[i]) != op.params[i]) return false;
+    }
+    return true;
+}
+}  // namespace
+
+const OperationInfo* TypeInfo::ChooseOverload(const std::vector<OperationInfo>& overloads,
+                                              std::span<const Arg> args) {
+    const OperationInfo* chosen = nullptr;
+    for (const OperationInfo& op : overloads) {
+        if (TakesExactly(op, args)) return &op;
+        if (!chosen && op.Accepts(args)) chosen = &op;
+    }
+    return chosen;
+}
+
 bool TypeInfo::Call(void* self, Name operation, std::span<const Arg> args) const {
     const std::vector<OperationInfo>* overloads = FindOperations(operation);
     if (!overloads) return false;
-    for (const OperationInfo& op : *overloads) {
-        if (op.Accepts(args)) {
-            op.call(self, args);
-            return true;
-        }
-    }
-    return false;
+    const OperationInfo* chosen = ChooseOverload(*overloads, args);
+    if (!chosen) return false;
+    chosen->call(self, args);
+    return true;
 }
 
 bool TypeInfo::Call(Component& component, Name operation, std::span<const Arg> args) const {

@@ -15,7 +15,9 @@ bool CallObjectOperation(SceneObject& target, Name operation, std::span<const Ar
     return false;
 }
 
-bool ObjectOperationExists(Name operation) { return operation == Name("SetActive"); }
+bool ObjectOperationExists(Name operation) {
+    return operation == Name("SetActive");
+}
 
 bool ParseFixedArg(Arg& arg, ArgKind kind, const DataNode& node, LoadContext& context) {
     switch (kind) {
@@ -65,7 +67,10 @@ bool ParseFixedArg(Arg& arg, ArgKind kind, const DataNode& node, LoadContext& co
 }  // namespace
 
 void WiredEventBase::InvokePersistent(std::span<const Arg> eventArgs) const {
-    for (const PersistentListener& listener : persistent_) {
+    // By index: a listener may bind more listeners to this event.
+    const std::size_t count = persistent_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const PersistentListener& listener = persistent_[i];
         SceneObject* target = listener.target.get();
         if (!target) continue;
         std::span<const Arg> args;
@@ -91,10 +96,12 @@ void WiredEventBase::InvokePersistent(std::span<const Arg> eventArgs) const {
 namespace detail {
 
 bool ReadWiredEvent(WiredEventBase& event, const DataNode& node, LoadContext& context) {
+    // The data replaces the listeners (an instance's override replaces its template's).
+    event.persistentListeners().clear();
     if (node.IsNull()) return true;
     if (!node.IsSequence()) {
-        context.Error(node.mark(), std::string("expected a list of listeners, found ") +
-                                       node.KindName());
+        context.Error(node.mark(),
+                      std::string("expected a list of listeners, found ") + node.KindName());
         return false;
     }
     const std::vector<ArgKind> eventKinds = event.argKinds();
@@ -110,9 +117,10 @@ bool ReadWiredEvent(WiredEventBase& event, const DataNode& node, LoadContext& co
             ok = false;
             continue;
         }
-        for (const auto& [key, value] : item.entries()) {
+        for (std::size_t i = 0; i < item.entries().size(); ++i) {
+            const std::string& key = item.entries()[i].first;
             if (key != "target" && key != "component" && key != "operation" && key != "arg") {
-                context.Error(value.mark(), "unknown listener key \"" + key + "\"");
+                context.Error(item.keyMark(i), "unknown listener key \"" + key + "\"");
                 ok = false;
             }
         }
@@ -121,8 +129,8 @@ bool ReadWiredEvent(WiredEventBase& event, const DataNode& node, LoadContext& co
         const DataNode* arg = item.Find("arg");
         if (component->scalar() == "SceneObject") {
             if (!ObjectOperationExists(listener.operation)) {
-                context.Error(operation->mark(), "unknown operation \"" + operation->scalar() +
-                                                     "\" of SceneObject");
+                context.Error(operation->mark(),
+                              "unknown operation \"" + operation->scalar() + "\" of SceneObject");
                 ok = false;
                 continue;
             }

@@ -45,7 +45,8 @@ protected:
 
 // A wired event with zero, one or two typed arguments. Raised synchronously: listeners
 // bound in scene data first, in their order, then listeners added in code, in theirs.
-// A copy (as made by a clone) keeps the scene-data listeners only.
+// While it is being raised, a removed listener is not called again and an added one waits
+// for the next raise. A copy (as made by a clone) keeps the scene-data listeners only.
 template <class... Args>
 class WiredEvent : public WiredEventBase {
     static_assert(sizeof...(Args) <= 2, "wired events carry at most two arguments");
@@ -62,34 +63,38 @@ public:
     }
 
     ListenerId AddListener(Listener listener) {
-        listeners_.push_back({++nextId_, std::move(listener)});
+        // Never into the list being walked: that could move the running listener.
+        (invoking_ > 0 ? added_ : listeners_).push_back({++nextId_, std::move(listener), false});
         return nextId_;
     }
     void RemoveListener(ListenerId id) {
-        for (auto& entry : listeners_) {
-            if (entry.id == id) entry.call = nullptr;
+        std::erase_if(added_, [id](const Entry& entry) { return entry.id == id; });
+        for (Entry& entry : listeners_) {
+            if (entry.id == id) entry.removed = true;
         }
+        Compact();
     }
     void RemoveAllListeners() {
-        for (auto& entry : listeners_) entry.call = nullptr;
+        added_.clear();
+        for (Entry& entry : listeners_) entry.removed = true;
+        Compact();
     }
     std::size_t listenerCount() const {
-        std::size_t count = persistent_.size();
-        for (const auto& entry : listeners_) count += entry.call ? 1 : 0;
+        std::size_t count = persistent_.size() + added_.size();
+        for (const Entry& entry : listeners_) count += entry.removed ? 0 : 1;
         return count;
     }
 
     void Invoke(Args... args) {
         const std::array<Arg, sizeof...(Args)> packed{Arg(args)...};
         InvokePersistent(std::span<const Arg>(packed.data(), packed.size()));
+        ++invoking_;
         const std::size_t count = listeners_.size();
         for (std::size_t i = 0; i < count; ++i) {
-            if (listeners_[i].call) {
-                Listener call = listeners_[i].call;
-                call(args...);
-            }
+            if (!listeners_[i].removed) listeners_[i].call(args...);
         }
-        std::erase_if(listeners_, [](const Entry& entry) { return !entry.call; });
+        --invoking_;
+        Compact();
     }
 
     std::vector<ArgKind> argKinds() const override { return {ParamKind<Args>()...}; }
@@ -98,9 +103,20 @@ private:
     struct Entry {
         ListenerId id;
         Listener call;
+        bool removed;
     };
+    // Drops removed listeners and takes in added ones, once no raise is under way.
+    void Compact() {
+        if (invoking_ > 0) return;
+        std::erase_if(listeners_, [](const Entry& entry) { return entry.removed; });
+        for (Entry& entry : added_) listeners_.push_back(std::move(entry));
+        added_.clear();
+    }
+
     std::vector<Entry> listeners_;
+    std::vector<Entry> added_;
     ListenerId nextId_ = 0;
+    int invoking_ = 0;
 };
 
 namespace detail {
@@ -111,15 +127,15 @@ void RemapWiredEvent(WiredEventBase& event, const RefRemap& remap);
 // Scene data: a list of {target: path, component: Type, operation: Name, arg: value}.
 // `component: SceneObject` calls the object's own operations (SetActive). Without `arg` the
 // listener takes the event's arguments when the operation accepts them, else none.
-template <class... Args>
-struct FieldTraits<WiredEvent<Args...>> {
+// Event classes derived from a WiredEvent (class GateEvent : public WiredEvent<int> {}) read
+// the same way.
+template <class E>
+struct FieldTraits<E, std::enable_if_t<std::is_base_of_v<WiredEventBase, E>>> {
     static std::string_view Name() { return "wired event"; }
-    static bool Read(WiredEvent<Args...>& value, const DataNode& node, LoadContext& context) {
+    static bool Read(E& value, const DataNode& node, LoadContext& context) {
         return detail::ReadWiredEvent(value, node, context);
     }
-    static void Remap(WiredEvent<Args...>& value, const RefRemap& remap) {
-        detail::RemapWiredEvent(value, remap);
-    }
+    static void Remap(E& value, const RefRemap& remap) { detail::RemapWiredEvent(value, remap); }
 };
 
 }  // namespace platform
