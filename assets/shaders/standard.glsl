@@ -1,0 +1,153 @@
+// Surfaces of "Standard", "Cutout", "Transparent" (lit) and "Unlit", "Additive" (UNLIT).
+// Lighting is done in world space: Lambert diffuse plus a Blinn-Phong highlight whose
+// sharpness and strength follow _Glossiness, from the directional light (shadowed under
+// SHADOWS) and up to MAX_POINT_LIGHTS point lights; VERTEXLIT does the same per vertex.
+// The renderer puts the version line and the variant defines in front of this file.
+
+#define MAX_POINT_LIGHTS 8
+
+uniform mat4 tb_Model;
+uniform mat4 tb_ViewProj;
+uniform mat3 tb_NormalMatrix;
+uniform vec3 tb_CameraPos;
+uniform vec4 tb_PointPos[MAX_POINT_LIGHTS];    // xyz position, w range
+uniform vec4 tb_PointColor[MAX_POINT_LIGHTS];  // colour x intensity
+uniform int tb_PointCount;
+uniform vec3 tb_DirDirection;                  // the way the light travels
+uniform vec3 tb_DirColor;                      // black without a directional light
+
+uniform vec4 _Color;
+uniform vec4 _MainTex_ST;
+uniform float _Glossiness;
+uniform vec4 _EmissionColor;
+uniform float _Cutoff;
+uniform vec4 _AmbientLight;
+uniform vec4 _ShadowColor;
+uniform float _LightmapOpacity;
+
+VARYING vec3 v_worldPos;
+VARYING vec3 v_normal;
+VARYING vec2 v_uv;
+#ifdef VERTEXLIT
+VARYING vec3 v_diffuse;
+VARYING vec3 v_specular;
+#endif
+#ifdef SHADOWS
+uniform mat4 tb_ShadowMatrix;
+uniform vec4 tb_ShadowParams;  // x strength, y texel size, z soft (0 or 1), w depth bias
+VARYING vec4 v_shadowPos;
+#endif
+
+// Falls to zero at the light's range.
+float Attenuation(float d, float range) {
+    float x = clamp(1.0 - (d * d) / (range * range), 0.0, 1.0);
+    return x * x;
+}
+
+// `lit` is 1 where the directional light arrives and 0 in its shadow.
+void Lighting(vec3 P, vec3 N, vec3 V, float lit, out vec3 diffuse, out vec3 specular) {
+    float gloss = clamp(_Glossiness, 0.0, 1.0);
+    float shininess = exp2(10.0 * gloss + 1.0);
+    float strength = gloss * 0.5;
+    vec3 L = -tb_DirDirection;
+    float nl = max(dot(N, L), 0.0);
+    vec3 shade = mix(_ShadowColor.rgb, vec3(1.0), lit);
+    diffuse = tb_DirColor * nl * shade;
+    specular = tb_DirColor * (nl > 0.0 ? pow(max(dot(N, normalize(L + V)), 0.0), shininess) : 0.0) *
+               strength * lit;
+    for (int i = 0; i < MAX_POINT_LIGHTS; ++i) {
+        if (i >= tb_PointCount) break;
+        vec3 toLight = tb_PointPos[i].xyz - P;
+        float d = length(toLight);
+        vec3 Lp = toLight / max(d, 1e-4);
+        float att = Attenuation(d, tb_PointPos[i].w);
+        float npl = max(dot(N, Lp), 0.0);
+        diffuse += tb_PointColor[i].rgb * npl * att;
+        if (npl > 0.0) {
+            specular += tb_PointColor[i].rgb * pow(max(dot(N, normalize(Lp + V)), 0.0), shininess) *
+                        strength * att;
+        }
+    }
+}
+
+#ifdef VERTEX
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+
+void main() {
+    vec4 world = tb_Model * vec4(a_position, 1.0);
+    v_worldPos = world.xyz;
+    v_normal = normalize(tb_NormalMatrix * a_normal);
+    v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
+#ifdef SHADOWS
+    v_shadowPos = tb_ShadowMatrix * world;
+#endif
+#ifdef VERTEXLIT
+    Lighting(world.xyz, v_normal, normalize(tb_CameraPos - world.xyz), 1.0, v_diffuse, v_specular);
+#endif
+    gl_Position = tb_ViewProj * world;
+}
+#endif
+
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+#ifdef SHADOWS
+uniform highp sampler2DShadow tb_ShadowMap;
+
+float ShadowTerm() {
+    vec3 c = v_shadowPos.xyz / v_shadowPos.w;
+    if (c.z >= 1.0 || c.x < 0.0 || c.y < 0.0 || c.x > 1.0 || c.y > 1.0) return 1.0;
+    float depth = c.z - tb_ShadowParams.w;
+    float s = 0.0;
+    if (tb_ShadowParams.z > 0.5) {
+        for (int y = -1; y <= 1; ++y) {
+            for (int x = -1; x <= 1; ++x) {
+                vec2 at = c.xy + vec2(float(x), float(y)) * tb_ShadowParams.y;
+                s += texture(tb_ShadowMap, vec3(at, depth));
+            }
+        }
+        s /= 9.0;
+    } else {
+        s = texture(tb_ShadowMap, vec3(c.xy, depth));
+    }
+    return mix(1.0, s, tb_ShadowParams.x);
+}
+#endif
+
+out vec4 o_color;
+
+void main() {
+    vec4 albedo = texture(_MainTex, v_uv) * _Color;
+#ifdef ALPHATEST
+    if (albedo.a < _Cutoff) discard;
+#endif
+#ifdef UNLIT
+    vec3 rgb = albedo.rgb;
+#else
+    vec3 diffuse;
+    vec3 specular;
+#ifdef VERTEXLIT
+    diffuse = v_diffuse;
+    specular = v_specular;
+#else
+    float lit = 1.0;
+#ifdef SHADOWS
+    lit = ShadowTerm();
+#endif
+    vec3 N = normalize(v_normal);
+    if (!gl_FrontFacing) N = -N;
+    Lighting(v_worldPos, N, normalize(tb_CameraPos - v_worldPos), lit, diffuse, specular);
+#endif
+    vec3 base = albedo.rgb;
+#ifdef PREMULTIPLY
+    base *= albedo.a;
+#endif
+    vec3 rgb = base * (_AmbientLight.rgb * _LightmapOpacity + diffuse) + specular;
+#endif
+#ifdef EMISSION
+    rgb += _EmissionColor.rgb;
+#endif
+    o_color = vec4(rgb, albedo.a);
+}
+#endif

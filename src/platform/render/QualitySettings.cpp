@@ -1,0 +1,57 @@
+#include "platform/render/QualitySettings.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+constexpr int kDefaultLevel = 3;
+
+int& Level() {
+    static int level = kDefaultLevel;
+    return level;
+}
+
+}  // namespace
+
+const std::vector<QualityLevel>& QualitySettings::levels() {
+    static const std::vector<QualityLevel> made{
+        {"Fastest", 2, true, false, false, 0, 0.0f},
+        {"Fast", 2, false, false, false, 0, 0.0f},
+        {"Simple", 4, false, false, false, 0, 0.0f},
+        {"Good", 8, false, true, false, 1024, 40.0f},
+        {"Beautiful", 8, false, true, true, 2048, 70.0f},
+        {"Fantastic", 8, false, true, true, 2048, 150.0f},
+    };
+    return made;
+}
+
+const std::vector<std::string>& QualitySettings::names() {
+    static const std::vector<std::string> made = [] {
+        std::vector<std::string> list;
+        for (const QualityLevel& level : levels()) list.push_back(level.name);
+        return list;
+    }();
+    return made;
+}
+
+int QualitySettings::GetQualityLevel() {
+    return Level();
+}
+
+void QualitySettings::SetQualityLevel(int level) {
+    Level() = std::clamp(level, 0, static_cast<int>(levels().size()) - 1);
+}
+
+void QualitySettings::IncreaseLevel() {
+    SetQualityLevel(Level() + 1);
+}
+void QualitySettings::DecreaseLevel() {
+    SetQualityLevel(Level() - 1);
+}
+
+const QualityLevel& QualitySettings::current() {
+    return levels()[static_cast<std::size_t>(Level())];
+}
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// What one quality level draws.
+struct QualityLevel {
+    std::string name;
+    // Point lights per draw, nearest first (0..8).
+    int pointLights;
+    // Light every surface per vertex (as the VertexLit path does), not per pixel.
+    bool vertexLighting;
+    bool shadows;
+    bool softShadows;
+    int shadowMapSize;
+    // Surfaces further than this from the camera take no shadows.
+    float shadowDistance;
+};
+
+// The quality levels, from "Fastest" to "Fantastic"; a change shows from the next frame.
+class QualitySettings {
+public:
+    static const std::vector<std::string>& names();
+    static int GetQualityLevel();
+    // Clamped into the list.
+    static void SetQualityLevel(int level);
+    // One step; they stop at the ends of the list.
+    static void IncreaseLevel();
+    static void DecreaseLevel();
+    static const QualityLevel& current();
+    static const std::vector<QualityLevel>& levels();
+};
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#include "platform/render/RenderTypes.h"
+
+#include "platform/core/Assets.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Font.h"
+#include "platform/render/LensFlare.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Renderer.h"
+
+namespace platform {
+
+void RegisterRenderTypes() {
+    TypeOf<Renderer>();
+    TypeOf<MeshRenderer>();
+    TypeOf<LineRenderer>();
+    TypeOf<Camera>();
+    TypeOf<Light>();
+    TypeOf<LensFlare>();
+    TypeOf<MeshShape>();
+    Assets::RegisterLoader(
+        Texture::kAssetKind,
+        [](const std::string& file, std::string& error) -> std::shared_ptr<Asset> {
+            return Texture::LoadFile(file, error);
+        });
+    Assets::RegisterLoader(
+        Font::kAssetKind,
+        [](const std::string& file, std::string& error) -> std::shared_ptr<Asset> {
+            return Font::LoadFile(file, error);
+        });
+}
+
+}  // namespace platform

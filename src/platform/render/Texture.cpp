@@ -1,0 +1,168 @@
+#include "platform/render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_FAILURE_USERMSG
+#include <stb_image.h>
+
+namespace platform {
+namespace {
+
+std::shared_ptr<Texture> MakeBuiltin(std::string_view name) {
+    auto fill = [](int w, int h, auto pixel) {
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w * h * 4));
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const Color c = glm::clamp(pixel(x, y, w, h), Color(0.0f), Color(1.0f));
+                for (int k = 0; k < 4; ++k) {
+                    rgba[static_cast<std::size_t>((y * w + x) * 4 + k)] =
+                        static_cast<std::uint8_t>(std::lround(c[k] * 255.0f));
+                }
+            }
+        }
+        return std::make_shared<Texture>(w, h, std::move(rgba));
+    };
+    if (name == "white") return fill(4, 4, [](int, int, int, int) { return Color(1.0f); });
+    if (name == "black") {
+        return fill(4, 4, [](int, int, int, int) { return Color(0.0f, 0.0f, 0.0f, 1.0f); });
+    }
+    if (name == "stripes") {
+        // Three soft bright bands over a dim floor along u; constant along v.
+        return fill(64, 4, [](int x, int, int w, int) {
+            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w);
+            const float wave = 0.5f + 0.5f * std::cos(u * 3.0f * 2.0f * 3.14159265f);
+            const float v = 0.35f + 0.65f * wave * wave;
+            return Color(v, v, v, v);
+        });
+    }
+    if (name == "glow") {
+        auto made = fill(64, 64, [](int x, int y, int w, int h) {
+            const Vector2 d((static_cast<float>(x) + 0.5f) / static_cast<float>(w) - 0.5f,
+                            (static_cast<float>(y) + 0.5f) / static_cast<float>(h) - 0.5f);
+            const float r = std::min(glm::length(d) * 2.0f, 1.0f);
+            const float a = (1.0f - r) * (1.0f - r);
+            return Color(1.0f, 1.0f, 1.0f, a);
+        });
+        made->SetWrap(TextureWrap::Clamp);
+        return made;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba) {
+    SetPixels(width, height, std::move(rgba));
+}
+
+std::shared_ptr<Texture> Texture::LoadFile(const std::string& file, std::string& error) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
+    if (!data) {
+        error = "cannot read image \"" + file + "\": " + stbi_failure_reason();
+        return nullptr;
+    }
+    // stb gives the top row first; textures keep the bottom row first.
+    const auto row = static_cast<std::size_t>(w) * 4;
+    std::vector<std::uint8_t> rgba(row * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(rgba.data() + static_cast<std::size_t>(h - 1 - y) * row,
+                    data + static_cast<std::size_t>(y) * row, row);
+    }
+    stbi_image_free(data);
+    return std::make_shared<Texture>(w, h, std::move(rgba));
+}
+
+std::shared_ptr<Texture> Texture::Builtin(std::string_view name) {
+    static std::map<std::string, std::shared_ptr<Texture>, std::less<>> made;
+    if (auto found = made.find(name); found != made.end()) return found->second;
+    std::shared_ptr<Texture> texture = MakeBuiltin(name);
+    if (texture) {
+        texture->SetPath("builtin:" + std::string(name));
+        made.emplace(std::string(name), texture);
+    }
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::White() {
+    return Builtin("white");
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    if (width_ <= 0 || height_ <= 0) return Color(1.0f);
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    const std::uint8_t* p = &pixels_[static_cast<std::size_t>((y * width_ + x) * 4)];
+    return Color(p[0], p[1], p[2], p[3]) / 255.0f;
+}
+
+void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    pixels_ = std::move(rgba);
+    pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 255);
+    ++revision_;
+}
+
+void Texture::WriteRegion(int x, int y, int w, int h, const std::uint8_t* rgba) {
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
+    if (x1 <= x0 || y1 <= y0) return;
+    for (int row = y0; row < y1; ++row) {
+        std::memcpy(&pixels_[static_cast<std::size_t>((row * width_ + x0) * 4)],
+                    rgba + static_cast<std::size_t>(((row - y) * w + (x0 - x)) * 4),
+                    static_cast<std::size_t>(x1 - x0) * 4);
+    }
+    ++revision_;
+}
+
+void Texture::SetWrap(TextureWrap wrap) {
+    wrap_ = wrap;
+    ++revision_;
+}
+
+void Texture::SetFilter(TextureFilter filter) {
+    filter_ = filter;
+    ++revision_;
+}
+
+void Texture::SetMipmaps(bool mipmaps) {
+    mipmaps_ = mipmaps;
+    ++revision_;
+}
+
+bool FieldTraits<std::shared_ptr<Texture>>::Read(std::shared_ptr<Texture>& value,
+                                                 const DataNode& node, LoadContext& context) {
+    value.reset();
+    if (node.IsNull()) return true;
+    constexpr std::string_view kPrefix = "builtin:";
+    if (node.IsScalar() && node.scalar().rfind(kPrefix, 0) == 0) {
+        value = Texture::Builtin(std::string_view(node.scalar()).substr(kPrefix.size()));
+        if (!value) {
+            context.Error(node.mark(), "unknown built-in texture \"" + node.scalar() +
+                                           "\" (builtin:white, builtin:black, builtin:stripes, "
+                                           "builtin:glow)");
+            return false;
+        }
+        return true;
+    }
+    if (!node.IsScalar()) {
+        context.Error(node.mark(),
+                      std::string("expected a texture path, found ") + node.KindName());
+        return false;
+    }
+    std::shared_ptr<Asset> loaded = context.LoadAsset(Texture::kAssetKind, node);
+    if (!loaded) return false;
+    value = std::dynamic_pointer_cast<Texture>(loaded);
+    if (!value) {
+        context.Error(node.mark(), "\"" + node.scalar() + "\" is not a Texture");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,332 @@
+#include "platform/render/gl/GlDevice.h"
+
+#include <cstddef>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Painter.h"
+#include "platform/render/Texture.h"
+
+namespace platform::gl {
+namespace {
+
+std::string Prelude(bool gles, bool vertex, std::uint32_t variant) {
+    std::string text = gles ? "#version 300 es\n"
+                              "precision highp float;\n"
+                              "precision highp int;\n"
+                              "precision highp sampler2D;\n"
+                              "precision highp sampler2DShadow;\n"
+                            : "#version 330 core\n";
+    text += vertex ? "#define VERTEX 1\n#define VARYING out\n"
+                   : "#define FRAGMENT 1\n#define VARYING in\n";
+    const std::pair<Variant, const char*> defines[] = {
+        {kUnlit, "UNLIT"},       {kVertexLit, "VERTEXLIT"}, {kAlphaTest, "ALPHATEST"},
+        {kEmission, "EMISSION"}, {kShadows, "SHADOWS"},     {kPremultiply, "PREMULTIPLY"}};
+    for (const auto& [bit, name] : defines) {
+        if (variant & bit) text += std::string("#define ") + name + " 1\n";
+    }
+    text += "#line 1\n";
+    return text;
+}
+
+GLuint Compile(GLenum stage, const std::string& source, const std::string& file,
+               std::string& error) {
+    const GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) return shader;
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    glGetShaderInfoLog(shader, length, nullptr, log.data());
+    error = file + (stage == GL_VERTEX_SHADER ? " (vertex): " : " (fragment): ") + log.c_str();
+    glDeleteShader(shader);
+    return 0;
+}
+
+void SetMeshLayout(GLuint vao, GLuint vbo) {
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+}
+
+}  // namespace
+
+GLenum ToGlBlend(int code) {
+    switch (code) {
+        case 0:
+            return GL_ZERO;
+        case 1:
+            return GL_ONE;
+        case 2:
+            return GL_DST_COLOR;
+        case 3:
+            return GL_SRC_COLOR;
+        case 4:
+            return GL_ONE_MINUS_DST_COLOR;
+        case 5:
+            return GL_SRC_ALPHA;
+        case 6:
+            return GL_ONE_MINUS_SRC_COLOR;
+        case 7:
+            return GL_DST_ALPHA;
+        case 8:
+            return GL_ONE_MINUS_DST_ALPHA;
+        case 9:
+            return GL_SRC_ALPHA_SATURATE;
+        case 10:
+            return GL_ONE_MINUS_SRC_ALPHA;
+        default:
+            return GL_ONE;
+    }
+}
+
+Device::Device(bool gles) : gles_(gles) {
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenVertexArrays(1, &lineVao_);
+    glGenBuffers(1, &lineVbo_);
+    SetMeshLayout(lineVao_, lineVbo_);
+
+    glGenVertexArrays(1, &painterVao_);
+    glGenBuffers(1, &painterVbo_);
+    glBindVertexArray(painterVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, painterVbo_);
+    const auto stride = static_cast<GLsizei>(sizeof(Painter::Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Painter::Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Painter::Vertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(Painter::Vertex, color)));
+    glBindVertexArray(0);
+}
+
+Device::~Device() {
+    for (auto& [key, program] : programs_) {
+        if (program) glDeleteProgram(program->id);
+    }
+    for (auto& [handle, mesh] : meshes_) {
+        glDeleteVertexArrays(1, &mesh.vao);
+        glDeleteBuffers(1, &mesh.vbo);
+        glDeleteBuffers(1, &mesh.ibo);
+    }
+    for (auto& [handle, texture] : textures_) glDeleteTextures(1, &texture.id);
+    glDeleteTextures(1, &white_);
+    glDeleteVertexArrays(1, &lineVao_);
+    glDeleteBuffers(1, &lineVbo_);
+    glDeleteVertexArrays(1, &painterVao_);
+    glDeleteBuffers(1, &painterVbo_);
+}
+
+const Program* Device::GetProgram(const std::string& file, std::uint32_t variant) {
+    auto key = std::make_pair(file, variant);
+    auto found = programs_.find(key);
+    if (found != programs_.end()) return found->second.get();
+    auto& slot = programs_[key];
+    slot = Build(file, variant);
+    return slot.get();
+}
+
+std::unique_ptr<Program> Device::Build(const std::string& file, std::uint32_t variant) {
+    auto source = sources_.find(file);
+    if (source == sources_.end()) {
+        const std::string path = Assets::Resolve(file);
+        std::ifstream in(path);
+        if (path.empty() || !in) {
+            Log::Error("Renderer: shader file \"" + file + "\" not found");
+            sources_[file] = "";
+            return nullptr;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        source = sources_.emplace(file, text.str()).first;
+    }
+    if (source->second.empty()) return nullptr;
+
+    std::string error;
+    const GLuint vs =
+        Compile(GL_VERTEX_SHADER, Prelude(gles_, true, variant) + source->second, file, error);
+    const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER,
+                                   Prelude(gles_, false, variant) + source->second, file, error)
+                         : 0;
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        Log::Error("Renderer: shader " + error);
+        return nullptr;
+    }
+    auto program = std::make_unique<Program>();
+    program->id = glCreateProgram();
+    glAttachShader(program->id, vs);
+    glAttachShader(program->id, fs);
+    glLinkProgram(program->id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program->id, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        GLint length = 0;
+        glGetProgramiv(program->id, GL_INFO_LOG_LENGTH, &length);
+        std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+        glGetProgramInfoLog(program->id, length, nullptr, log.data());
+        Log::Error("Renderer: shader " + file + " does not link: " + log.c_str());
+        glDeleteProgram(program->id);
+        return nullptr;
+    }
+
+    const GLuint id = program->id;
+    auto at = [id](const char* name) { return glGetUniformLocation(id, name); };
+    program->model = at("tb_Model");
+    program->viewProj = at("tb_ViewProj");
+    program->normalMatrix = at("tb_NormalMatrix");
+    program->cameraPos = at("tb_CameraPos");
+    program->time = at("tb_Time");
+    program->pointPos = at("tb_PointPos");
+    program->pointColor = at("tb_PointColor");
+    program->pointCount = at("tb_PointCount");
+    program->dirDirection = at("tb_DirDirection");
+    program->dirColor = at("tb_DirColor");
+    program->shadowMatrix = at("tb_ShadowMatrix");
+    program->shadowMap = at("tb_ShadowMap");
+    program->shadowParams = at("tb_ShadowParams");
+    program->screen = at("tb_Screen");
+    program->texture = at("tb_Texture");
+
+    glUseProgram(id);
+    if (program->shadowMap >= 0) glUniform1i(program->shadowMap, kShadowUnit);
+    if (program->texture >= 0) glUniform1i(program->texture, 0);
+    GLint count = 0;
+    glGetProgramiv(id, GL_ACTIVE_UNIFORMS, &count);
+    int unit = 0;
+    for (GLint i = 0; i < count; ++i) {
+        char name[128];
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(id, static_cast<GLuint>(i), sizeof(name), &length, &size, &type, name);
+        if (length <= 1 || name[0] != '_') continue;
+        std::string text(name, static_cast<std::size_t>(length));
+        PropertyUniform property{Name(text), glGetUniformLocation(id, name),
+                                 PropertyUniform::Kind::Float, -1};
+        if (type == GL_SAMPLER_2D) {
+            property.kind = PropertyUniform::Kind::Texture;
+            property.unit = unit++;
+            glUniform1i(property.location, property.unit);
+        } else if (type == GL_FLOAT_VEC4 && text.size() > 3 &&
+                   text.compare(text.size() - 3, 3, "_ST") == 0) {
+            property.kind = PropertyUniform::Kind::TextureST;
+            property.name = Name(text.substr(0, text.size() - 3));
+        } else if (type == GL_FLOAT_VEC4) {
+            property.kind = PropertyUniform::Kind::Color;
+        } else if (type != GL_FLOAT) {
+            continue;
+        }
+        program->properties.push_back(property);
+    }
+    glUseProgram(0);
+    return program;
+}
+
+const GpuMesh& Device::Upload(const Mesh& mesh) {
+    GpuMesh& gpu = meshes_[mesh.handle().get()];
+    if (gpu.owner && gpu.revision == mesh.revision()) return gpu;
+    if (!gpu.owner) {
+        gpu.owner = mesh.handle();
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vbo);
+        glGenBuffers(1, &gpu.ibo);
+        SetMeshLayout(gpu.vao, gpu.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    }
+    gpu.revision = mesh.revision();
+    std::vector<MeshVertex> vertices(mesh.vertexCount());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const Vector3& p = mesh.positions()[i];
+        const Vector3& n = mesh.normals()[i];
+        const Vector2& uv = mesh.uvs()[i];
+        vertices[i] = MeshVertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}};
+    }
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(std::uint32_t)),
+                 mesh.indices().data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    gpu.indexCount = static_cast<GLsizei>(mesh.indices().size());
+    return gpu;
+}
+
+GLuint Device::TextureId(const Texture* texture) {
+    if (!texture || texture->width() <= 0 || texture->height() <= 0) return white_;
+    GpuTexture& gpu = textures_[texture->handle().get()];
+    if (gpu.owner && gpu.revision == texture->revision()) return gpu.id;
+    if (!gpu.owner) {
+        gpu.owner = texture->handle();
+        glGenTextures(1, &gpu.id);
+    }
+    gpu.revision = texture->revision();
+    glBindTexture(GL_TEXTURE_2D, gpu.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, texture->pixels().data());
+    const GLint wrap = texture->wrap() == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    const bool linear = texture->filter() == TextureFilter::Linear;
+    GLint minFilter = linear ? GL_LINEAR : GL_NEAREST;
+    if (texture->mipmaps()) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        minFilter = linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    return gpu.id;
+}
+
+void Device::Purge() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.owner && !it->second.owner->object) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.owner && !it->second.owner->object) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace platform::gl

@@ -1,0 +1,588 @@
+#include "platform/render/gl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LensFlare.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Material.h"
+#include "platform/render/Painter.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/RenderService.h"
+#include "platform/render/Renderer.h"
+
+namespace platform::gl {
+namespace {
+
+const char* const kShadowProgram = "shaders/shadow.glsl";
+const char* const kPainterProgram = "shaders/painter.glsl";
+
+bool Opaque(int queue) {
+    return queue < render_queue::kTransparentFirst;
+}
+
+// Distance from a point to the nearest point of a box.
+float DistanceTo(const Bounds& b, const Vector3& p) {
+    const Vector3 d = glm::max(glm::abs(p - b.center) - b.extents, Vector3(0.0f));
+    return glm::length(d);
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(Device& device) : device_(device) {}
+
+SceneRenderer::~SceneRenderer() {
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+}
+
+void SceneRenderer::Gather(const Scene& scene) {
+    entries_.clear();
+    for (Renderer* renderer : Renderer::instances()) {
+        if (&renderer->scene() != &scene || !renderer->isActiveAndEnabled()) continue;
+        if (renderer->drawnMaterials().empty()) continue;
+        Entry entry{};
+        entry.renderer = renderer;
+        if (const auto* line = dynamic_cast<const LineRenderer*>(renderer)) {
+            if (line->positionCount() < 2) continue;
+            entry.line = line;
+            entry.model = Matrix4(1.0f);
+            entry.bounds = line->bounds();
+        } else if (const auto* meshRenderer = dynamic_cast<const MeshRenderer*>(renderer)) {
+            const auto& mesh = meshRenderer->mesh();
+            if (!mesh || mesh->triangleCount() == 0) continue;
+            entry.mesh = &device_.Upload(*mesh);
+            entry.model = renderer->transform().localToWorld();
+            entry.bounds = mesh->bounds().Transformed(entry.model);
+        } else {
+            continue;
+        }
+        entries_.push_back(entry);
+    }
+
+    pointLights_.clear();
+    directional_ = nullptr;
+    for (const Light* light : Light::instances()) {
+        if (&light->scene() != &scene || !light->isActiveAndEnabled()) continue;
+        if (light->lightType == LightType::Directional) {
+            if (!directional_) directional_ = light;
+            continue;
+        }
+        if (pointLights_.size() >= 0xffff || light->range <= 0.0f) continue;
+        pointLights_.push_back({light->transform().position(), light->range,
+                                Vector3(light->color) * light->intensity});
+    }
+
+    cameras_.clear();
+    for (const Camera* camera : Camera::instances()) {
+        if (&camera->scene() == &scene && camera->isActiveAndEnabled()) cameras_.push_back(camera);
+    }
+    std::stable_sort(cameras_.begin(), cameras_.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+}
+
+void SceneRenderer::DrawScene(const Scene& scene, int width, int height, Painter& flares,
+                              RenderStats& stats) {
+    Gather(scene);
+    glViewport(0, 0, width, height);
+    glFrontFace(GL_CW);
+    ResetState();
+    for (const Camera* camera : cameras_) DrawCamera(*camera, width, height, flares, stats);
+    if (cameras_.empty()) {
+        // Nothing looks at the scene: show black rather than an old frame.
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+}
+
+void SceneRenderer::ResetState() {
+    program_ = nullptr;
+    material_ = nullptr;
+    blendState_ = -1;
+    blendSrc_ = blendDst_ = 0;
+    depthWrite_ = -1;
+    cull_ = -1;
+    glUseProgram(0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_SCISSOR_TEST);
+    // The alpha channel stays at the clear value (opaque) whatever is blended.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+}
+
+void SceneRenderer::ChooseLights(Entry& entry, int maxLights) {
+    entry.lightsChosen = true;
+    entry.lightCount = 0;
+    if (maxLights <= 0 || pointLights_.empty()) return;
+    const float radius = glm::length(entry.bounds.extents);
+    lightOrder_.clear();
+    for (std::size_t i = 0; i < pointLights_.size(); ++i) {
+        const float d = glm::distance(pointLights_[i].position, entry.bounds.center);
+        if (d - radius < pointLights_[i].range) {
+            lightOrder_.emplace_back(d, static_cast<std::uint16_t>(i));
+        }
+    }
+    const auto count =
+        std::min<std::size_t>(lightOrder_.size(), static_cast<std::size_t>(maxLights));
+    std::partial_sort(lightOrder_.begin(), lightOrder_.begin() + static_cast<std::ptrdiff_t>(count),
+                      lightOrder_.end());
+    for (std::size_t i = 0; i < count; ++i) entry.lights[i] = lightOrder_[i].second;
+    entry.lightCount = static_cast<int>(count);
+}
+
+void SceneRenderer::BuildLines(const Vector3& cameraPosition) {
+    lineVertices_.clear();
+    for (Entry& entry : entries_) {
+        if (!entry.line) continue;
+        entry.line->WorldPoints(linePoints_);
+        const std::size_t n = linePoints_.size();
+        float total = 0.0f;
+        for (std::size_t i = 1; i < n; ++i)
+            total += glm::distance(linePoints_[i - 1], linePoints_[i]);
+        entry.firstVertex = static_cast<GLint>(lineVertices_.size());
+        float along = 0.0f;
+        Vector3 lastSide(1.0f, 0.0f, 0.0f);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i > 0) along += glm::distance(linePoints_[i - 1], linePoints_[i]);
+            const Vector3& p = linePoints_[i];
+            const Vector3 tangent =
+                linePoints_[std::min(i + 1, n - 1)] - linePoints_[i > 0 ? i - 1 : 0];
+            Vector3 toCamera = cameraPosition - p;
+            toCamera = glm::length(toCamera) > 1e-6f ? glm::normalize(toCamera) : -axis::kForward;
+            Vector3 side = glm::cross(tangent, toCamera);
+            if (glm::length(side) > 1e-6f) lastSide = glm::normalize(side);
+            const float s = total > 0.0f ? along / total : 0.0f;
+            const float half = 0.5f * (entry.line->startWidth +
+                                       (entry.line->endWidth - entry.line->startWidth) * s);
+            for (float v : {0.0f, 1.0f}) {
+                const Vector3 q = p + lastSide * (v * 2.0f - 1.0f) * half;
+                lineVertices_.push_back(
+                    MeshVertex{{q.x, q.y, q.z}, {toCamera.x, toCamera.y, toCamera.z}, {s, v}});
+            }
+        }
+        entry.vertexCount = static_cast<GLsizei>(lineVertices_.size()) - entry.firstVertex;
+    }
+    if (lineVertices_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, device_.lineVbo());
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(lineVertices_.size() * sizeof(MeshVertex)),
+                 lineVertices_.data(), GL_STREAM_DRAW);
+}
+
+void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Painter& flares,
+                               RenderStats& stats) {
+    ++epoch_;
+    const QualityLevel& quality = QualitySettings::current();
+    const bool vertexLit =
+        camera.actualRenderingPath() == RenderingPath::VertexLit || quality.vertexLighting;
+    viewProj_ = camera.viewProjectionMatrix();
+    cameraPosition_ = camera.transform().position();
+    const FrustumPlanes planes = geometry::CalculateFrustumPlanes(viewProj_);
+
+    if (camera.clearFlags != CameraClearFlags::Nothing) {
+        GLbitfield mask = GL_DEPTH_BUFFER_BIT;
+        glDepthMask(GL_TRUE);
+        depthWrite_ = 1;
+        if (camera.clearFlags == CameraClearFlags::SolidColor) {
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            const Color& c = camera.backgroundColor;
+            glClearColor(c.r, c.g, c.b, 1.0f);
+            mask |= GL_COLOR_BUFFER_BIT;
+        }
+        glClear(mask);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    }
+
+    BuildLines(cameraPosition_);
+    items_.clear();
+    for (Entry& entry : entries_) {
+        entry.lightsChosen = false;
+        if (!camera.DrawsLayer(entry.renderer->object().layer()) ||
+            !geometry::TestPlanesAABB(planes, entry.bounds)) {
+            ++stats.culledRenderers;
+            continue;
+        }
+        ++stats.visibleRenderers;
+        for (const auto& material : entry.renderer->drawnMaterials()) {
+            if (!material) continue;
+            const int queue = material->renderQueue();
+            items_.push_back({&entry, material.get(), nullptr, 0, queue,
+                              glm::distance(cameraPosition_, entry.bounds.center)});
+        }
+    }
+
+    shadowsOn_ = false;
+    if (!vertexLit && quality.shadows && directional_ &&
+        directional_->shadows != LightShadows::None) {
+        shadowsOn_ = DrawShadowMap(stats);
+        softShadows_ = quality.softShadows && directional_->shadows == LightShadows::Soft;
+        shadowStrength_ = std::clamp(directional_->shadowStrength, 0.0f, 1.0f);
+        glViewport(0, 0, width, height);
+        if (shadowsOn_) {
+            glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+            glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+            glActiveTexture(GL_TEXTURE0);
+        }
+    }
+
+    static const Name emission("_EMISSION"), premultiply("_ALPHAPREMULTIPLY_ON");
+    for (Item& item : items_) {
+        const Material& material = *item.material;
+        const Shader& shader = material.shader();
+        std::uint32_t variant = 0;
+        if (!shader.lit())
+            variant |= kUnlit;
+        else if (vertexLit)
+            variant |= kVertexLit;
+        if (material.alphaTested()) variant |= kAlphaTest;
+        if (material.IsKeywordEnabled(emission)) variant |= kEmission;
+        if (material.IsKeywordEnabled(premultiply)) variant |= kPremultiply;
+        if (shadowsOn_ && shader.lit() && !vertexLit && item.entry->renderer->receiveShadows) {
+            variant |= kShadows;
+        }
+        item.variant = variant;
+        item.program = device_.GetProgram(shader.sourceFile(), variant);
+    }
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (!Opaque(a.queue)) return a.distance > b.distance;
+        if (a.program != b.program) return a.program < b.program;
+        if (a.material != b.material) return a.material < b.material;
+        return a.distance < b.distance;
+    });
+
+    const int maxLights = std::clamp(quality.pointLights, 0, kMaxPointLights);
+    for (const Item& item : items_) {
+        if (!item.program) continue;
+        if (!item.entry->lightsChosen) ChooseLights(*item.entry, maxLights);
+        DrawItem(item, stats);
+    }
+    glBindVertexArray(0);
+
+    // Flares over this camera's picture.
+    flares.Reset(width, height);
+    flares.SetBlend(PaintBlend::Additive);
+    const auto glow = Texture::Builtin("glow");
+    for (const LensFlare* flare : LensFlare::instances()) {
+        if (&flare->scene() != &camera.scene() || !flare->isActiveAndEnabled()) continue;
+        if (flare->brightness <= 0.0f) continue;
+        const Vector3 screen = camera.WorldToScreenPoint(flare->transform().position());
+        if (screen.z <= camera.nearClipPlane) continue;
+        const float radius =
+            std::min(flare->size * flare->brightness, 1.0f) * static_cast<float>(height);
+        const Texture& texture = flare->texture ? *flare->texture : *glow;
+        flares.DrawImage(Rect{screen.x - radius, screen.y - radius, radius * 2.0f, radius * 2.0f},
+                         texture, flare->color);
+    }
+    DrawPainter(flares, stats);
+    ResetState();
+}
+
+bool SceneRenderer::DrawShadowMap(RenderStats& stats) {
+    const QualityLevel& quality = QualitySettings::current();
+    bool any = false;
+    Bounds receivers;
+    for (const Item& item : items_) {
+        const Entry& entry = *item.entry;
+        if (!Opaque(item.queue) || !entry.renderer->receiveShadows ||
+            !item.material->shader().lit()) {
+            continue;
+        }
+        if (DistanceTo(entry.bounds, cameraPosition_) > quality.shadowDistance) continue;
+        if (!any)
+            receivers = entry.bounds;
+        else
+            receivers.Encapsulate(entry.bounds);
+        any = true;
+    }
+    if (!any) return false;
+
+    const Vector3 forward = glm::normalize(directional_->transform().forward());
+    const Vector3 up = std::fabs(forward.y) < 0.99f ? axis::kUp : axis::kRight;
+    const Matrix4 view = glm::lookAt(receivers.center, receivers.center + forward, up);
+    const Bounds area = receivers.Transformed(view);
+    // Eye-space z is negative in front of the light; depth is its negation.
+    float nearest = -area.max().z, furthest = -area.min().z;
+    const Vector3 lo = area.min(), hi = area.max();
+    for (Entry& entry : entries_) {
+        if (!entry.renderer->castShadows) continue;
+        const Bounds caster = entry.bounds.Transformed(view);
+        if (caster.max().x < lo.x || caster.min().x > hi.x || caster.max().y < lo.y ||
+            caster.min().y > hi.y) {
+            continue;
+        }
+        nearest = std::min(nearest, -caster.max().z);
+    }
+    const float margin = 0.01f * (furthest - nearest) + 0.01f;
+    const Matrix4 projection =
+        glm::ortho(lo.x, hi.x, lo.y, hi.y, nearest - margin, furthest + margin);
+    const Matrix4 lightViewProj = projection * view;
+    const Matrix4 bias =
+        glm::translate(Matrix4(1.0f), Vector3(0.5f)) * glm::scale(Matrix4(1.0f), Vector3(0.5f));
+    shadowMatrix_ = bias * lightViewProj;
+
+    const Program* program = device_.GetProgram(kShadowProgram, 0);
+    if (!program) return false;
+    EnsureShadowTarget(quality.shadowMapSize);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glDepthMask(GL_TRUE);
+    depthWrite_ = 1;
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    cull_ = 0;
+    glDisable(GL_BLEND);
+    blendState_ = 0;
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 4.0f);
+    glUseProgram(program->id);
+    program_ = program;
+    glUniformMatrix4fv(program->viewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    const FrustumPlanes lightPlanes = geometry::CalculateFrustumPlanes(lightViewProj);
+    for (const Entry& entry : entries_) {
+        if (!entry.renderer->castShadows) continue;
+        bool opaque = false;
+        for (const auto& material : entry.renderer->drawnMaterials()) {
+            opaque = opaque || (material && Opaque(material->renderQueue()));
+        }
+        if (!opaque || !geometry::TestPlanesAABB(lightPlanes, entry.bounds)) continue;
+        glUniformMatrix4fv(program->model, 1, GL_FALSE, glm::value_ptr(entry.model));
+        if (entry.mesh) {
+            glBindVertexArray(entry.mesh->vao);
+            glDrawElements(GL_TRIANGLES, entry.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+            stats.triangles += entry.mesh->indexCount / 3;
+        } else {
+            glBindVertexArray(device_.lineVao());
+            glDrawArrays(GL_TRIANGLE_STRIP, entry.firstVertex, entry.vertexCount);
+        }
+        ++stats.drawCalls;
+        ++stats.shadowDrawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return true;
+}
+
+void SceneRenderer::EnsureShadowTarget(int size) {
+    size = std::max(size, 64);
+    if (shadowTexture_ && shadowSize_ == size) return;
+    if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+    if (!shadowTexture_) glGenTextures(1, &shadowTexture_);
+    shadowSize_ = size;
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
+
+void SceneRenderer::UseProgram(const Program& program) {
+    if (program_ != &program) {
+        glUseProgram(program.id);
+        program_ = &program;
+        material_ = nullptr;
+    }
+    std::uint32_t& seen = programEpoch_[&program];
+    if (seen == epoch_) return;
+    seen = epoch_;
+    // Values shared by every draw of this camera.
+    if (program.viewProj >= 0) {
+        glUniformMatrix4fv(program.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
+    }
+    if (program.cameraPos >= 0) glUniform3fv(program.cameraPos, 1, glm::value_ptr(cameraPosition_));
+    if (program.time >= 0) glUniform1f(program.time, static_cast<float>(Time::time()));
+    if (program.dirColor >= 0) {
+        Vector3 color(0.0f), direction(0.0f, -1.0f, 0.0f);
+        if (directional_) {
+            color = Vector3(directional_->color) * directional_->intensity;
+            direction = glm::normalize(directional_->transform().forward());
+        }
+        glUniform3fv(program.dirColor, 1, glm::value_ptr(color));
+        glUniform3fv(program.dirDirection, 1, glm::value_ptr(direction));
+    }
+    if (program.shadowMatrix >= 0 && shadowsOn_) {
+        glUniformMatrix4fv(program.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
+        glUniform4f(program.shadowParams, shadowStrength_, 1.0f / static_cast<float>(shadowSize_),
+                    softShadows_ ? 1.0f : 0.0f, 0.0005f);
+    }
+}
+
+void SceneRenderer::ApplyMaterial(const Program& program, const Material& material) {
+    if (material_ == &material && materialRevision_ == material.revision()) return;
+    material_ = &material;
+    materialRevision_ = material.revision();
+    for (const PropertyUniform& property : program.properties) {
+        switch (property.kind) {
+            case PropertyUniform::Kind::Float: {
+                const auto* found = material.FindFloat(property.name);
+                glUniform1f(property.location,
+                            found ? found->value : Shader::GetGlobalFloat(property.name));
+                break;
+            }
+            case PropertyUniform::Kind::Color: {
+                const auto* found = material.FindColor(property.name);
+                const Color c = found ? found->value : Shader::GetGlobalColor(property.name);
+                glUniform4fv(property.location, 1, glm::value_ptr(c));
+                break;
+            }
+            case PropertyUniform::Kind::Texture: {
+                const auto* found = material.FindTexture(property.name);
+                glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(property.unit));
+                glBindTexture(GL_TEXTURE_2D,
+                              device_.TextureId(found ? found->texture.get() : nullptr));
+                break;
+            }
+            case PropertyUniform::Kind::TextureST: {
+                const auto* found = material.FindTexture(property.name);
+                const Vector2 scale = found ? found->scale : Vector2(1.0f);
+                const Vector2 offset = found ? found->offset : Vector2(0.0f);
+                glUniform4f(property.location, scale.x, scale.y, offset.x, offset.y);
+                break;
+            }
+        }
+    }
+    glActiveTexture(GL_TEXTURE0);
+    const BlendFactor src = material.srcBlend(), dst = material.dstBlend();
+    SetBlend(!(src == BlendFactor::One && dst == BlendFactor::Zero),
+             ToGlBlend(static_cast<int>(src)), ToGlBlend(static_cast<int>(dst)));
+    SetDepthWrite(material.zWrite());
+}
+
+void SceneRenderer::DrawItem(const Item& item, RenderStats& stats) {
+    const Program& program = *item.program;
+    const Entry& entry = *item.entry;
+    UseProgram(program);
+    ApplyMaterial(program, *item.material);
+    SetCull(entry.line ? 0 : item.material->cullMode());
+    if (program.model >= 0)
+        glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(entry.model));
+    if (program.normalMatrix >= 0) {
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(entry.model)));
+        glUniformMatrix3fv(program.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+    }
+    if (program.pointCount >= 0) {
+        float positions[kMaxPointLights * 4];
+        float colors[kMaxPointLights * 4];
+        for (int i = 0; i < entry.lightCount; ++i) {
+            const PointLight& light = pointLights_[entry.lights[static_cast<std::size_t>(i)]];
+            positions[i * 4 + 0] = light.position.x;
+            positions[i * 4 + 1] = light.position.y;
+            positions[i * 4 + 2] = light.position.z;
+            positions[i * 4 + 3] = light.range;
+            colors[i * 4 + 0] = light.color.x;
+            colors[i * 4 + 1] = light.color.y;
+            colors[i * 4 + 2] = light.color.z;
+            colors[i * 4 + 3] = 1.0f;
+        }
+        glUniform1i(program.pointCount, entry.lightCount);
+        if (entry.lightCount > 0) {
+            glUniform4fv(program.pointPos, entry.lightCount, positions);
+            glUniform4fv(program.pointColor, entry.lightCount, colors);
+        }
+    }
+    if (entry.mesh) {
+        glBindVertexArray(entry.mesh->vao);
+        glDrawElements(GL_TRIANGLES, entry.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        stats.triangles += entry.mesh->indexCount / 3;
+    } else {
+        glBindVertexArray(device_.lineVao());
+        glDrawArrays(GL_TRIANGLE_STRIP, entry.firstVertex, entry.vertexCount);
+        stats.triangles += std::max(entry.vertexCount - 2, 0);
+    }
+    ++stats.drawCalls;
+}
+
+void SceneRenderer::SetBlend(bool enabled, GLenum src, GLenum dst) {
+    const int wanted = enabled ? 1 : 0;
+    if (blendState_ != wanted) {
+        if (enabled)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+        blendState_ = wanted;
+    }
+    if (enabled && (src != blendSrc_ || dst != blendDst_)) {
+        glBlendFunc(src, dst);
+        blendSrc_ = src;
+        blendDst_ = dst;
+    }
+}
+
+void SceneRenderer::SetDepthWrite(bool write) {
+    if (depthWrite_ == (write ? 1 : 0)) return;
+    glDepthMask(write ? GL_TRUE : GL_FALSE);
+    depthWrite_ = write ? 1 : 0;
+}
+
+void SceneRenderer::SetCull(int mode) {
+    if (cull_ == mode) return;
+    cull_ = mode;
+    if (mode == 0) {
+        glDisable(GL_CULL_FACE);
+        return;
+    }
+    glEnable(GL_CULL_FACE);
+    glCullFace(mode == 1 ? GL_FRONT : GL_BACK);
+}
+
+void SceneRenderer::DrawPainter(const Painter& painter, RenderStats& stats) {
+    if (painter.commands().empty()) return;
+    const Program* program = device_.GetProgram(kPainterProgram, 0);
+    if (!program) return;
+    glUseProgram(program->id);
+    program_ = program;
+    material_ = nullptr;
+    glUniform2f(program->screen, static_cast<float>(painter.width()),
+                static_cast<float>(painter.height()));
+    glBindVertexArray(device_.painterVao());
+    glBindBuffer(GL_ARRAY_BUFFER, device_.painterVbo());
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(painter.vertices().size() * sizeof(Painter::Vertex)),
+                 painter.vertices().data(), GL_STREAM_DRAW);
+    glDisable(GL_DEPTH_TEST);
+    SetCull(0);
+    SetDepthWrite(false);
+    glEnable(GL_SCISSOR_TEST);
+    glActiveTexture(GL_TEXTURE0);
+    for (const Painter::Command& command : painter.commands()) {
+        const Rect& clip = command.clip;
+        const auto x0 = static_cast<GLint>(std::floor(clip.xMin()));
+        const auto y0 = static_cast<GLint>(std::floor(clip.yMin()));
+        const auto x1 = static_cast<GLint>(std::ceil(clip.xMax()));
+        const auto y1 = static_cast<GLint>(std::ceil(clip.yMax()));
+        glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+        SetBlend(true, GL_SRC_ALPHA,
+                 command.blend == PaintBlend::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glBindTexture(GL_TEXTURE_2D, device_.TextureId(command.texture));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(command.firstVertex),
+                     static_cast<GLsizei>(command.vertexCount));
+        ++stats.drawCalls;
+        ++stats.overlayDrawCalls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+}
+
+}  // namespace platform::gl

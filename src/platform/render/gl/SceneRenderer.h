@@ -1,0 +1,115 @@
+#pragma once
+
+// Private to the render module: draws a scene and the 2D layer with GL.
+
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/Bounds.h"
+#include "platform/render/gl/GlDevice.h"
+
+namespace platform {
+class Camera;
+class Light;
+class Material;
+class Painter;
+class Renderer;
+class LineRenderer;
+class Scene;
+struct RenderStats;
+}  // namespace platform
+
+namespace platform::gl {
+
+class SceneRenderer {
+public:
+    explicit SceneRenderer(Device& device);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Draws every camera of `scene` into the bound framebuffer; flares go through `flares`.
+    void DrawScene(const Scene& scene, int width, int height, Painter& flares, RenderStats& stats);
+    // Draws what the painter queued over the bound framebuffer.
+    void DrawPainter(const Painter& painter, RenderStats& stats);
+
+private:
+    struct Entry {
+        Renderer* renderer;
+        const LineRenderer* line;
+        const GpuMesh* mesh;
+        Matrix4 model;
+        Bounds bounds;
+        std::array<std::uint16_t, kMaxPointLights> lights;
+        int lightCount;
+        bool lightsChosen;
+        // Line ribbon in the stream buffer.
+        GLint firstVertex;
+        GLsizei vertexCount;
+    };
+    struct Item {
+        Entry* entry;
+        const Material* material;
+        const Program* program;
+        std::uint32_t variant;
+        int queue;
+        float distance;
+    };
+    struct PointLight {
+        Vector3 position;
+        float range;
+        Vector3 color;
+    };
+
+    void Gather(const Scene& scene);
+    void DrawCamera(const Camera& camera, int width, int height, Painter& flares,
+                    RenderStats& stats);
+    void BuildLines(const Vector3& cameraPosition);
+    void ChooseLights(Entry& entry, int maxLights);
+    bool DrawShadowMap(RenderStats& stats);
+    void DrawItem(const Item& item, RenderStats& stats);
+    void UseProgram(const Program& program);
+    void ApplyMaterial(const Program& program, const Material& material);
+    void SetBlend(bool enabled, GLenum src, GLenum dst);
+    void SetDepthWrite(bool write);
+    void SetCull(int mode);
+    void ResetState();
+    void EnsureShadowTarget(int size);
+
+    Device& device_;
+    std::vector<Entry> entries_;
+    std::vector<Item> items_;
+    std::vector<PointLight> pointLights_;
+    const Light* directional_ = nullptr;
+    std::vector<const Camera*> cameras_;
+    std::vector<MeshVertex> lineVertices_;
+    std::vector<Vector3> linePoints_;
+    std::vector<std::pair<float, std::uint16_t>> lightOrder_;
+
+    // Per camera.
+    Matrix4 viewProj_{1.0f};
+    Vector3 cameraPosition_{0.0f};
+    bool shadowsOn_ = false;
+    bool softShadows_ = false;
+    float shadowStrength_ = 1.0f;
+    Matrix4 shadowMatrix_{1.0f};
+    std::uint32_t epoch_ = 0;
+    std::unordered_map<const Program*, std::uint32_t> programEpoch_;
+
+    // GL state caches.
+    const Program* program_ = nullptr;
+    const Material* material_ = nullptr;
+    std::uint32_t materialRevision_ = 0;
+    int blendState_ = -1;
+    GLenum blendSrc_ = 0, blendDst_ = 0;
+    int depthWrite_ = -1;
+    int cull_ = -1;
+
+    GLuint shadowFbo_ = 0;
+    GLuint shadowTexture_ = 0;
+    int shadowSize_ = 0;
+};
+
+}  // namespace platform::gl

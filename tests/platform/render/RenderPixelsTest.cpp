@@ -1,0 +1,394 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Font.h"
+#include "platform/render/LensFlare.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Painter.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/RenderService.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/render/Renderer.h"
+
+namespace platform {
+namespace {
+
+constexpr int kSize = 96;
+
+float Luma(const Color& c) {
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}
+
+::testing::AssertionResult Near(const Color& actual, const Color& expected, float tolerance) {
+    const Vector3 d = glm::abs(Vector3(actual) - Vector3(expected));
+    if (d.x <= tolerance && d.y <= tolerance && d.z <= tolerance) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "pixel (" << actual.r << ", " << actual.g << ", " << actual.b << ") is not near ("
+           << expected.r << ", " << expected.g << ", " << expected.b << ")";
+}
+
+std::shared_ptr<Material> MakeMaterial(const char* shader, const Color& color) {
+    auto material = Material::Create(shader);
+    material->SetColor(color);
+    return material;
+}
+
+// A small offscreen frame with a camera at the origin looking along +z over a black
+// background, no lights and no ambient light, unless a test adds them.
+class RenderPixels : public ::testing::TestWithParam<GraphicsApi> {
+protected:
+    void SetUp() override {
+        RegisterRenderTypes();
+        QualitySettings::SetQualityLevel(3);
+        Shader::ResetGlobals();
+        Shader::SetGlobalColor("_AmbientLight", Color(0, 0, 0, 1));
+        RenderOptions options;
+        options.headless = false;
+        options.window.width = kSize;
+        options.window.height = kSize;
+        options.window.hidden = true;
+        options.window.vsync = false;
+        options.window.api = GetParam();
+        app = std::make_unique<Application>();
+        render = &app->AddService<RenderService>(options);
+        if (!render->drawing()) {
+            GTEST_SKIP() << "no GL context can be made here (" << render->apiName()
+                         << "); run with SDL_VIDEODRIVER=offscreen on a machine with EGL and Mesa";
+        }
+        SceneObject& cameraObject = app->scene().CreateObject("Camera");
+        cameraObject.SetTag("MainCamera");
+        camera = cameraObject.AddComponent<Camera>();
+        camera->backgroundColor = Color(0, 0, 0, 1);
+        camera->fieldOfView = 60.0f;
+    }
+    void TearDown() override {
+        Shader::ResetGlobals();
+        QualitySettings::SetQualityLevel(3);
+    }
+
+    MeshRenderer& Add(const char* name, MeshPrimitive primitive, const Vector3& position,
+                      std::shared_ptr<Material> material, const Vector3& size = Vector3(1.0f)) {
+        SceneObject& object = app->scene().CreateObject(name);
+        object.transform().SetPosition(position);
+        auto* renderer = object.AddComponent<MeshRenderer>();
+        MeshShape shape;
+        shape.primitive = primitive;
+        shape.size = size;
+        renderer->SetShape(shape);
+        renderer->SetSharedMaterial(std::move(material));
+        return *renderer;
+    }
+
+    Light& AddLight(LightType type, const Vector3& position, const Vector3& euler) {
+        SceneObject& object = app->scene().CreateObject("Light");
+        object.transform().SetPosition(position);
+        object.transform().SetEulerAngles(euler);
+        auto* light = object.AddComponent<Light>();
+        light->lightType = type;
+        return *light;
+    }
+
+    const PixelBuffer& Draw() {
+        app->RunFrame(1.0f / 60.0f);
+        EXPECT_TRUE(render->ReadLastFrame(frame));
+        return frame;
+    }
+    // The frame's pixel where `world` lands.
+    Color At(const Vector3& world) const {
+        const Vector3 p = camera->WorldToScreenPoint(world);
+        return frame.At(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+
+    std::unique_ptr<Application> app;
+    RenderService* render = nullptr;
+    Camera* camera = nullptr;
+    PixelBuffer frame;
+};
+
+TEST_P(RenderPixels, LitBoxIsBrighterOnTheLightSideInEveryPath) {
+    // Turned 45 degrees so two faces look at the camera; the light travels toward +x, so
+    // it reaches the left face (normal toward -x) and not the right one.
+    MeshRenderer& box =
+        Add("Box", MeshPrimitive::Box, {0, 0, 3}, MakeMaterial("Standard", Color(1.0f)));
+    box.transform().SetEulerAngles({0, 45, 0});
+    box.material()->SetFloat("_Glossiness", 0.0f);
+    AddLight(LightType::Directional, {0, 0, 0}, {0, 90, 0}).intensity = 1.0f;
+    Shader::SetGlobalColor("_AmbientLight", Color(0.2f, 0.2f, 0.2f, 1));
+    for (RenderingPath path :
+         {RenderingPath::Forward, RenderingPath::VertexLit, RenderingPath::DeferredShading}) {
+        camera->renderingPath = path;
+        Draw();
+        const float left = Luma(At({-0.35f, 0, 3}));
+        const float right = Luma(At({0.35f, 0, 3}));
+        const std::string name(Camera::RenderingPathName(path));
+        EXPECT_NEAR(left, 0.2f + 0.707f, 0.06f) << name;
+        EXPECT_NEAR(right, 0.2f, 0.03f) << name;
+        EXPECT_TRUE(Near(At({0, 2, 3}), Color(0, 0, 0, 1), 0.01f)) << name;
+    }
+}
+
+TEST_P(RenderPixels, EmissiveLampShowsItsColourInTheDark) {
+    MeshRenderer& lamp =
+        Add("Lamp", MeshPrimitive::Sphere, {0, 0, 3}, MakeMaterial("Standard", Color(0.2f)));
+    Material* material = lamp.material();
+    material->SetColor("_EmissionColor", Color(1, 0.5f, 0, 1));
+    Draw();
+    EXPECT_TRUE(Near(At({0, 0, 3}), Color(0, 0, 0, 1), 0.02f)) << "emission without its keyword";
+    material->EnableKeyword("_EMISSION");
+    Draw();
+    EXPECT_TRUE(Near(At({0, 0, 3}), Color(1, 0.5f, 0, 1), 0.02f));
+}
+
+TEST_P(RenderPixels, PointLightReachesOnlyItsRange) {
+    MeshRenderer& wall = Add("Wall", MeshPrimitive::Quad, {0, 0, 3},
+                             MakeMaterial("Standard", Color(1.0f)), {4, 4, 1});
+    wall.material()->SetFloat("_Glossiness", 0.0f);
+    Light& light = AddLight(LightType::Point, {-0.8f, 0, 2.6f}, {0, 0, 0});
+    light.range = 1.0f;
+    light.color = Color(0, 1, 0, 1);
+    Draw();
+    EXPECT_GT(At({-0.8f, 0, 3}).g, 0.5f);
+    EXPECT_LT(At({-0.8f, 0, 3}).r, 0.02f);
+    EXPECT_TRUE(Near(At({0.8f, 0, 3}), Color(0, 0, 0, 1), 0.01f));
+    light.SetEnabled(false);
+    Draw();
+    EXPECT_TRUE(Near(At({-0.8f, 0, 3}), Color(0, 0, 0, 1), 0.01f));
+}
+
+TEST_P(RenderPixels, LineStripDrawsAFacingRibbon) {
+    SceneObject& object = app->scene().CreateObject("Line");
+    auto* line = object.AddComponent<LineRenderer>();
+    line->positions = {{-1, -0.5f, 3}, {0, 0.5f, 3}, {1, -0.5f, 3}};
+    line->startWidth = line->endWidth = 0.15f;
+    line->SetSharedMaterial(MakeMaterial("Unlit", Color(0, 1, 0, 1)));
+    Draw();
+    EXPECT_TRUE(Near(At({-0.5f, 0, 3}), Color(0, 1, 0, 1), 0.02f));
+    EXPECT_TRUE(Near(At({0.5f, 0, 3}), Color(0, 1, 0, 1), 0.02f));
+    EXPECT_TRUE(Near(At({0, -0.3f, 3}), Color(0, 0, 0, 1), 0.01f));
+
+    // The beam shader adds its masked colour to what is behind.
+    auto laser = Material::Create("LaserAdditive");
+    laser->SetColor({1, 0, 0, 1});
+    laser->SetTexture("_Mask", Texture::White());
+    line->SetSharedMaterial(laser);
+    line->positions = {{-1, 0, 3}, {1, 0, 3}};
+    line->startWidth = line->endWidth = 0.4f;
+    camera->backgroundColor = Color(0, 0, 0.5f, 1);
+    Draw();
+    EXPECT_TRUE(Near(At({0, 0, 3}), Color(1, 0, 0.5f, 1), 0.04f));
+}
+
+TEST_P(RenderPixels, AlphaBlendedObjectMixesWithTheOpaqueOneBehind) {
+    Add("Back", MeshPrimitive::Quad, {0, 0, 4}, MakeMaterial("Unlit", Color(1, 0, 0, 1)),
+        {4, 4, 1});
+    auto glass = MakeMaterial("Unlit", Color(0, 0, 1, 0.5f));
+    // Switched to fading the way the obstruction handler does it.
+    glass->SetInt("_SrcBlend", 5);
+    glass->SetInt("_DstBlend", 10);
+    glass->SetInt("_ZWrite", 0);
+    glass->SetRenderQueue(3000);
+    Add("Front", MeshPrimitive::Quad, {0, 0, 3}, glass, {1, 1, 1});
+    Draw();
+    EXPECT_TRUE(Near(At({0, 0, 3}), Color(0.5f, 0, 0.5f, 1), 0.03f));
+    EXPECT_TRUE(Near(At({1.5f, 0, 4}), Color(1, 0, 0, 1), 0.02f));
+
+    // Back to opaque: the front hides the back.
+    glass->SetInt("_SrcBlend", 1);
+    glass->SetInt("_DstBlend", 0);
+    glass->SetInt("_ZWrite", 1);
+    glass->SetRenderQueue(-1);
+    Draw();
+    EXPECT_TRUE(Near(At({0, 0, 3}), Color(0, 0, 1, 1), 0.02f));
+
+    // A Transparent shader over an opaque one: drawn after it whatever the order made.
+    Shader::SetGlobalColor("_AmbientLight", Color(1, 1, 1, 1));
+    auto lit = MakeMaterial("Transparent", Color(0, 1, 0, 0.25f));
+    lit->SetFloat("_Glossiness", 0.0f);
+    Add("Tinted", MeshPrimitive::Quad, {0, 1, 2}, lit, {1, 1, 1});
+    Draw();
+    EXPECT_TRUE(Near(At({0, 1, 2}), Color(0.75f, 0.25f, 0, 1), 0.03f));
+}
+
+TEST_P(RenderPixels, AlphaTestCutsBelowTheCutoff) {
+    // Left half transparent, right half opaque white.
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            rgba.insert(rgba.end(), {255, 255, 255, static_cast<std::uint8_t>(x < 2 ? 40 : 255)});
+        }
+    }
+    auto texture = std::make_shared<Texture>(4, 4, std::move(rgba));
+    texture->SetFilter(TextureFilter::Nearest);
+    texture->SetMipmaps(false);
+    camera->backgroundColor = Color(1, 0, 0, 1);
+    for (const char* shader : {"Cutout", "Unlit"}) {
+        auto cut = MakeMaterial(shader, Color(1));
+        cut->SetMainTexture(texture);
+        if (std::string(shader) == "Unlit") cut->EnableKeyword("_ALPHATEST_ON");
+        Shader::SetGlobalColor("_AmbientLight", Color(1, 1, 1, 1));
+        MeshRenderer& quad = Add("Cut", MeshPrimitive::Quad, {0, 0, 3}, cut, {2, 2, 1});
+        Draw();
+        EXPECT_TRUE(Near(At({-0.5f, 0, 3}), Color(1, 0, 0, 1), 0.02f)) << shader;
+        EXPECT_TRUE(Near(At({0.5f, 0, 3}), Color(1, 1, 1, 1), 0.02f)) << shader;
+        // A higher cutoff cuts the opaque half too.
+        cut->SetFloat("_Cutoff", 1.01f);
+        Draw();
+        EXPECT_TRUE(Near(At({0.5f, 0, 3}), Color(1, 0, 0, 1), 0.02f)) << shader;
+        app->scene().Destroy(quad.object());
+    }
+}
+
+TEST_P(RenderPixels, DirectionalLightCastsShadowsAtHigherQuality) {
+    camera->transform().SetPosition({0, 6, -6});
+    camera->transform().LookAt({0, 0, 0});
+    Add("Floor", MeshPrimitive::Plane, {0, 0, 0}, MakeMaterial("Standard", Color(1.0f)),
+        {10, 1, 10})
+        .material()
+        ->SetFloat("_Glossiness", 0.0f);
+    Add("Block", MeshPrimitive::Box, {0, 1.5f, 0}, MakeMaterial("Standard", Color(1.0f)));
+    Light& sun = AddLight(LightType::Directional, {0, 10, 0}, {90, 0, 0});
+    sun.shadows = LightShadows::Hard;
+    Shader::SetGlobalColor("_AmbientLight", Color(0.1f, 0.1f, 0.1f, 1));
+    // The floor under the block's front edge is in view and in its shadow.
+    const Vector3 shaded(0, 0, -0.4f), open(2.5f, 0, -0.4f);
+    Draw();
+    EXPECT_NEAR(Luma(At(open)), 1.0f, 0.03f);
+    EXPECT_NEAR(Luma(At(shaded)), 0.1f, 0.03f);
+
+    // The shadow takes the global shadow colour.
+    Shader::SetGlobalColor("_ShadowColor", Color(0, 0, 1, 1));
+    Draw();
+    EXPECT_TRUE(Near(At(shaded), Color(0.1f, 0.1f, 1.0f, 1), 0.04f));
+    Shader::SetGlobalColor("_ShadowColor", Color(0, 0, 0, 1));
+
+    QualitySettings::SetQualityLevel(QualitySettings::GetQualityLevel() - 2);  // no shadows
+    ASSERT_FALSE(QualitySettings::current().shadows);
+    Draw();
+    EXPECT_NEAR(Luma(At(shaded)), Luma(At(open)), 0.03f);
+}
+
+TEST_P(RenderPixels, MarkerLandsWhereTheCameraMathSaysFromAnyPose) {
+    camera->transform().SetPosition({2, 1, -1});
+    camera->transform().SetEulerAngles({10, -25, 5});
+    const Vector3 spot = camera->transform().TransformPoint({0.8f, -0.5f, 4});
+    Add("Marker", MeshPrimitive::Sphere, spot, MakeMaterial("Unlit", Color(1, 1, 0, 1)),
+        Vector3(1.0f));
+    Draw();
+    EXPECT_TRUE(Near(At(spot), Color(1, 1, 0, 1), 0.02f));
+    // The mirrored spot (left instead of right) stays empty.
+    EXPECT_TRUE(
+        Near(At(camera->transform().TransformPoint({-0.8f, -0.5f, 4})), Color(0, 0, 0, 1), 0.01f));
+}
+
+TEST_P(RenderPixels, LensFlareGlowsAtItsObject) {
+    SceneObject& object = app->scene().CreateObject("Flare");
+    object.transform().SetPosition({0.5f, 0, 3});
+    auto* flare = object.AddComponent<LensFlare>();
+    flare->color = Color(0, 1, 1, 1);
+    flare->brightness = 2.0f;
+    Draw();
+    const Color centre = At({0.5f, 0, 3});
+    EXPECT_GT(centre.g, 0.7f);
+    EXPECT_EQ(centre.g, centre.b);
+    EXPECT_LT(centre.r, 0.01f);
+    EXPECT_TRUE(Near(At({-0.5f, 0, 3}), Color(0, 0, 0, 1), 0.01f));
+    flare->SetEnabled(false);
+    Draw();
+    EXPECT_TRUE(Near(At({0.5f, 0, 3}), Color(0, 0, 0, 1), 0.01f));
+}
+
+TEST_P(RenderPixels, OverlaysDrawInOrderOverTheSceneInsideTheirClip) {
+    Add("Box", MeshPrimitive::Box, {0, 0, 3}, MakeMaterial("Unlit", Color(1, 0, 0, 1)), {4, 4, 1});
+    std::vector<int> order;
+    const int late = render->AddOverlay(
+        [&](Painter& p) {
+            order.push_back(2);
+            p.PushClip({0, 0, 48, 96});
+            p.FillRect(p.screen(), Color(0, 1, 0, 0.5f));
+            p.PopClip();
+        },
+        10);
+    render->AddOverlay([&](Painter& p) {
+        order.push_back(1);
+        p.FillRect({0, 0, 96, 10}, Color(0, 0, 1, 1));
+    });
+    Draw();
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(Near(frame.At(20, 50), Color(0.5f, 0.5f, 0, 1), 0.03f));
+    EXPECT_TRUE(Near(frame.At(70, 50), Color(1, 0, 0, 1), 0.02f));
+    EXPECT_TRUE(Near(frame.At(70, 5), Color(0, 0, 1, 1), 0.02f));
+    EXPECT_TRUE(Near(frame.At(20, 5), Color(0, 0.5f, 0.5f, 1), 0.03f));
+    render->RemoveOverlay(late);
+    Draw();
+    EXPECT_TRUE(Near(frame.At(20, 50), Color(1, 0, 0, 1), 0.02f));
+    EXPECT_GT(render->stats().drawCalls, 1);
+    EXPECT_EQ(render->stats().overlayDrawCalls, 1);
+}
+
+TEST_P(RenderPixels, TextDrawsGlyphsInTheBox) {
+    auto font = Font::Default();
+    ASSERT_NE(font, nullptr);
+    render->AddOverlay([&](Painter& p) { p.DrawText(*font, "Hi", {10, 40}, 24, Color(1)); });
+    Draw();
+    const Vector2 size = font->MeasureText("Hi", 24);
+    int lit = 0, outside = 0;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const bool inBox = x >= 10 && x < 10 + size.x && y >= 40 && y < 40 + size.y;
+            if (Luma(frame.At(x, y)) > 0.5f) (inBox ? lit : outside)++;
+        }
+    }
+    EXPECT_GT(lit, 40);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_P(RenderPixels, LandscapeAfterAResizeDrawsAtTheNewSize) {
+    const Vector3 spot(1.2f, 0.3f, 4);
+    Add("Marker", MeshPrimitive::Box, spot, MakeMaterial("Unlit", Color(1, 0, 1, 1)),
+        Vector3(0.3f));
+    render->window()->SetSize(kSize * 2, kSize);
+    Draw();
+    ASSERT_EQ(Screen::width(), kSize * 2);
+    ASSERT_EQ(Screen::height(), kSize);
+    EXPECT_EQ(frame.width, kSize * 2);
+    EXPECT_EQ(frame.height, kSize);
+    EXPECT_FLOAT_EQ(camera->aspect(), 2.0f);
+    EXPECT_TRUE(Near(At(spot), Color(1, 0, 1, 1), 0.02f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Api, RenderPixels,
+                         ::testing::Values(GraphicsApi::DesktopGL, GraphicsApi::GLES),
+                         [](const auto& info) {
+                             return info.param == GraphicsApi::GLES ? "GLES" : "DesktopGL";
+                         });
+
+TEST(RenderServiceTest, HeadlessDrawsNothingAndSavesNothing) {
+    Application app;
+    RenderService& render = app.AddService<RenderService>();
+    EXPECT_FALSE(render.drawing());
+    EXPECT_EQ(render.window(), nullptr);
+    EXPECT_EQ(RenderService::Current(), &render);
+    bool called = false;
+    render.AddOverlay([&](Painter&) { called = true; });
+    app.RunFrame(1.0f / 60.0f);
+    EXPECT_FALSE(called);
+    PixelBuffer frame;
+    EXPECT_FALSE(render.ReadLastFrame(frame));
+    LogCapture log;
+    EXPECT_FALSE(render.SaveScreenshot(::testing::TempDir() + "never.png"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "headless"));
+}
+
+}  // namespace
+}  // namespace platform
