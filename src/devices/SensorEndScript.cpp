@@ -1,0 +1,37 @@
+#include "devices/SensorEndScript.h"
+
+#include "platform/core/Log.h"
+#include "table/PinballScript.h"
+
+namespace game {
+
+void SensorEndScript::Reflect(platform::TypeBuilder<SensorEndScript>& t) {
+    t.Field("pinball", &SensorEndScript::pinball)
+        .Field("audioSourceEnd", &SensorEndScript::audioSourceEnd)
+        .Field("audioSourceStart", &SensorEndScript::audioSourceStart)
+        .Field("onEnd", &SensorEndScript::onEnd)
+        .Operation("CreateNewBallInPlunger", &SensorEndScript::CreateNewBallInPlunger);
+}
+
+void SensorEndScript::Start() {
+    if (!pinball) platform::Log::Error("SensorEndScript pinball is null");
+}
+
+void SensorEndScript::OnTriggerEnter(platform::Collider& other) {
+    if (!pinball) return;
+    pinball->DestroyBall(&other.object());
+    if (audioSourceEnd) audioSourceEnd->Play();
+    if (pinball->numberOfBallInPlayfield != 0) return;
+    if (pinball->life > pinball->maxLife) return;
+    CreateNewBallInPlunger();
+    if (!pinball->IsGameOver()) onEnd.Invoke();
+}
+
+bool SensorEndScript::CreateNewBallInPlunger() {
+    pinball->CreateNewBall(false);
+    pinball->life += 1;
+    if (audioSourceStart) audioSourceStart->PlayDelayed(0.1f);
+    return true;
+}
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#include "devices/SensorPushScript.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+
+namespace game {
+
+void SensorPushScript::Reflect(platform::TypeBuilder<SensorPushScript>& t) {
+    t.Field("onPush", &SensorPushScript::onPush)
+        .Field("force", &SensorPushScript::force)
+        .Field("delay", &SensorPushScript::delay)
+        .Field("sensorEnabled", &SensorPushScript::sensorEnabled)
+        .Field("sensorAutodisable", &SensorPushScript::sensorAutodisable)
+        .Field("useForceRange", &SensorPushScript::useForceRange)
+        .Field("forceRandomRange", &SensorPushScript::forceRandomRange)
+        .Field("audioRelease", &SensorPushScript::audioRelease)
+        .Operation("Push", &SensorPushScript::Push);
+}
+
+void SensorPushScript::OnTriggerEnter(platform::Collider& other) {
+    Hold(other.attachedRigidbody());
+}
+
+void SensorPushScript::OnCollisionEnter(const platform::Collision& collision) {
+    Hold(collision.rigidbody);
+}
+
+void SensorPushScript::Hold(platform::Rigidbody* body) {
+    if (!sensorEnabled) return;
+    rigidbodyHit = body;
+    Invoke("Push", delay);
+    onPush.Invoke();
+}
+
+void SensorPushScript::Push() {
+    if (!rigidbodyHit) return;
+    if (useForceRange) {
+        if (forceRandomRange.empty()) {
+            // An empty range would draw nothing; keep the last force rather than fail.
+            platform::Log::Error("SensorPushScript on \"" + object().name() +
+                                 "\" has useForceRange but an empty forceRandomRange");
+        } else {
+            const int index = platform::Random::Range(0, static_cast<int>(forceRandomRange.size()));
+            force = forceRandomRange[static_cast<std::size_t>(index)];
+        }
+    }
+    rigidbodyHit->AddForce(transform().forward() * force, platform::ForceMode::Impulse);
+    rigidbodyHit.reset();
+    if (audioRelease) audioRelease->Play();
+    if (sensorAutodisable) sensorEnabled = false;
+}
+
+}  // namespace game

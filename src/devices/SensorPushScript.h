@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/WiredEvent.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace game {
+
+class SensorPushEvent : public platform::WiredEvent<> {};
+
+// A kicker: a ball that enters is pushed out along the sensor's forward axis after a delay.
+class SensorPushScript : public platform::Component {
+public:
+    static constexpr std::string_view kTypeName = "SensorPushScript";
+    static void Reflect(platform::TypeBuilder<SensorPushScript>& t);
+
+    SensorPushEvent onPush;
+    float force = 0.0f;
+    float delay = 1.0f;
+    bool sensorEnabled = true;
+    bool sensorAutodisable = false;
+    bool useForceRange = false;
+    std::vector<float> forceRandomRange;
+    platform::Ref<platform::AudioSource> audioRelease;
+
+    void OnTriggerEnter(platform::Collider& other) override;
+    void OnCollisionEnter(const platform::Collision& collision) override;
+
+    void Push();
+
+private:
+    void Hold(platform::Rigidbody* body);
+
+    platform::Ref<platform::Rigidbody> rigidbodyHit;
+};
+
+}  // namespace game

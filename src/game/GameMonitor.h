@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/SceneObject.h"
+
+namespace game {
+
+class PinballScript;
+class BallScript;
+
+// Watches the table in headless runs: prints a line per game event, keeps the run's figures,
+// and rescues balls that left the table or stopped dead outside the plunger lane (counting
+// them), so a long unattended run never hangs on one ball.
+class GameMonitor : public platform::Component {
+public:
+    static constexpr std::string_view kTypeName = "GameMonitor";
+    static void Reflect(platform::TypeBuilder<GameMonitor>& t);
+
+    platform::Ref<PinballScript> pinball;
+    // Where a rescued ball is put: inside the drain.
+    platform::Ref<platform::SceneObject> drain;
+    // Stop the application after this many finished games (0: never).
+    int gamesToPlay = 0;
+    // Table-local bounds: a ball outside has escaped.
+    platform::Vector3 boundsMin{-6.0f, -2.0f, -12.0f};
+    platform::Vector3 boundsMax{6.0f, 4.0f, 12.0f};
+    // Table-local x beyond which a ball is in the plunger lane.
+    float plungerLaneX = 4.0f;
+    float stuckSeconds = 10.0f;
+
+    struct Figures {
+        int games = 0;
+        int balls = 0;
+        int scoreMax = 0;
+        int escapedBalls = 0;
+        int stuckBalls = 0;
+        double ballSeconds = 0.0;
+    };
+    const Figures& figures() const { return figures_; }
+    // Where the event lines go (stdout by default).
+    void SetPrinter(std::function<void(const std::string&)> printer) {
+        printer_ = std::move(printer);
+    }
+
+    void Start() override;
+    void FixedUpdate() override;
+
+private:
+    struct Tracked {
+        platform::Ref<BallScript> ball;
+        double servedAt = 0.0;
+        double stillSince = 0.0;
+    };
+    void Print(const std::string& line) const;
+    void Rescue(BallScript& ball);
+
+    Figures figures_;
+    std::vector<Tracked> tracked_;
+    std::function<void(const std::string&)> printer_;
+};
+
+}  // namespace game
