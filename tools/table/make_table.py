@@ -187,12 +187,12 @@ def side(sign):
     red = material([0.85, 0.1, 0.12, 1])
     white = material([0.95, 0.95, 0.95, 1])
     parts = [
-        wall(f"{name}OutlaneDivider", p(4.3, -4.6), p(4.3, -6.8)),
-        wall(f"{name}InlaneGuide", p(4.3, -6.8), p(FLIPPER_PIVOT_DX + 0.25, FLIPPER_PIVOT_Z - 0.18)),
+        wall(f"{name}OutlaneDivider", p(4.15, -4.6), p(4.15, -6.8)),
+        wall(f"{name}InlaneGuide", p(4.15, -6.8), p(FLIPPER_PIVOT_DX + 0.25, FLIPPER_PIVOT_Z - 0.18)),
         # The slingshot: its face toward the centre is rubber and kicks.
-        wall(f"{name}SlingOuter", p(3.55, -4.1), p(3.55, -6.2), mat=white),
-        wall(f"{name}SlingBottom", p(3.55, -6.2), p(2.45, -6.85), mat=white),
-        wall(f"{name}SlingFace", p(3.55, -4.1), p(2.45, -6.85), mat=red,
+        wall(f"{name}SlingOuter", p(3.35, -4.1), p(3.35, -6.2), mat=white),
+        wall(f"{name}SlingBottom", p(3.35, -6.2), p(2.35, -6.85), mat=white),
+        wall(f"{name}SlingFace", p(3.35, -4.1), p(2.35, -6.85), mat=red,
              phys={"friction": 0.2, "bounciness": 0.95}),
         # Apron under the outlane and the flipper, funnelling to the drain.
         wall(f"{name}Apron", p(4.95, -8.7), p(2.6, -9.8)),
@@ -330,7 +330,7 @@ def drain():
     return obj("Drain", (CX, 0.3, BOTTOM + 0.55), children=[
         sound_object("SoundDrain", "drain"),
     ], components=[
-        box_collider((2 * HALF + 1.0, 1.0, 0.9), trigger=True),
+        box_collider((2 * HALF - 0.1, 1.0, 0.9), trigger=True),
         {"type": "SensorEndScript", "pinball": "Table", "audioSourceEnd": "Table/Drain/SoundDrain",
          "audioSourceStart": "Table/PlungerLane/Plunger/SoundRelease"},
     ])
@@ -375,7 +375,7 @@ def lights():
     return obj("Lights", children=[
         obj("Sun", (0, 20, -10), (55, 20, 0), components=[
             {"type": "Light", "lightType": "Directional", "color": warm, "intensity": 0.9,
-             "shadows": True}]),
+             "shadows": "Soft"}]),
         obj("LampTop", (CX, 3.5, 6.0), components=[
             {"type": "Light", "color": [0.6, 0.8, 1.0, 1], "intensity": 1.4, "range": 9}]),
         obj("LampMiddle", (CX, 3.5, 0.0), components=[
@@ -476,7 +476,7 @@ def interface():
 
 
 def camera():
-    return obj("Main Camera", (CX, 9.0, -18.0), (25, 0, 0), tag="MainCamera", components=[
+    return obj("Main Camera", (-CX, 9.0, 18.0), (25, 180, 0), tag="MainCamera", components=[
         {"type": "Camera", "fieldOfView": 60.0, "nearClipPlane": 0.3, "farClipPlane": 300.0,
          "backgroundColor": [0.02, 0.02, 0.05, 1]},
         {"type": "AudioListener"},
@@ -490,9 +490,11 @@ def table():
     voices = [{"key": k, "audio": f"sounds/{k}.wav"}
               for k in ("newgame", "gameover", "mission", "missioncomplete", "extraball",
                         "jackpot")]
-    return obj("Table", (0, 0, 0), (-INCLINE, 0, 0), components=[
+    # Turned round so the player's end faces the follow camera, which looks along world -z
+    # from behind the ball; the far end is raised by the incline.
+    return obj("Table", (0, 0, 0), (-INCLINE, 180, 0), components=[
         {"type": "PhysicsSettings", "gravity": GRAVITY},
-        {"type": "PinballScript", "initRotation": [-INCLINE, 0, 0], "ballParent": "Table/Balls",
+        {"type": "PinballScript", "initRotation": [-INCLINE, 180, 0], "ballParent": "Table/Balls",
          "ballTemplate": {"template": "scenes/templates/ball.yaml"},
          "ballStartPosition": "Table/PlungerLane/BallStart", "ballCamera": "Main Camera",
          "plungerScript": "Table/PlungerLane/Plunger", "isMobile": True, "maxLife": 3,

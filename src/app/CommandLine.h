@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool autoplay = false;
+    bool touch = false;
+    bool fullscreen = false;
+    std::uint64_t seed = 1;
+    // Games or seconds to run headless; 0 means no limit.
+    int games = 0;
+    double seconds = 0.0;
+    std::string dataDir;
+    std::string screenshot;
+    std::string scene = "scenes/table.yaml";
+};
+
+// Parses argv; on a bad argument returns nullopt and sets `error`.
+std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, std::string& error);
+const char* UsageText();
+
+}  // namespace app

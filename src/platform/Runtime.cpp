@@ -1,0 +1,100 @@
+#include "platform/Runtime.h"
+
+#include <filesystem>
+
+#include "platform/anim/Animator.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/input/InputService.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderService.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/scene_io/SceneLoader.h"
+#include "platform/score/ScoreCounter.h"
+#include "platform/settings/Settings.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/TweenService.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/UiEventSystem.h"
+#include "platform/ui/UiRenderService.h"
+
+namespace platform {
+
+void RegisterPlatformTypes() {
+    RegisterPhysicsTypes();
+    RegisterAudioTypes();
+    RegisterTweenTypes();
+    RegisterAnimTypes();
+    RegisterRenderTypes();
+    RegisterUiTypes();
+    TypeOf<ScoreCounter>();
+}
+
+Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
+    RegisterPlatformTypes();
+    Random::InitState(options.seed);
+
+    const std::string store =
+        options.dataDirectory.empty()
+            ? Settings::DefaultPath()
+            : (std::filesystem::path(options.dataDirectory) / "settings.db").string();
+    Settings::Open(store);
+
+    ApplicationOptions appOptions;
+    appOptions.headless = options.headless;
+    appOptions.realClock = options.realClock && !options.headless;
+    appOptions.dataDirectory = options.dataDirectory;
+    app_ = std::make_unique<Application>(appOptions);
+
+    InputServiceOptions input;
+    input.backend =
+        options.headless ? InputServiceOptions::Backend::None : InputServiceOptions::Backend::Sdl;
+    input.mouseAsTouch = options.mouseAsTouch;
+    RenderOptions render;
+    render.headless = options.headless;
+    render.window.fullscreen = options.fullscreen;
+    render.window.hidden = options.hiddenWindow;
+    // The window comes first so the input service finds SDL's video ready.
+    app_->AddService<RenderService>(render);
+    app_->AddService<InputService>(input);
+    app_->AddService<UiEventSystem>();
+    app_->AddService<PhysicsService>(*app_);
+    AudioOptions audio;
+    audio.backend = options.headless ? AudioBackendKind::Silent : AudioBackendKind::Automatic;
+    app_->AddService<AudioService>(audio);
+    app_->AddService<TweenService>();
+    app_->AddService<UiRenderService>();
+}
+
+Runtime::~Runtime() {
+    app_.reset();
+    Settings::Close();
+}
+
+bool Runtime::LoadScene(const std::string& path) {
+    const LoadResult result = platform::LoadScene(app_->scene(), path);
+    return result.ok;
+}
+
+ScriptedInput& Runtime::scripted() {
+    return app_->FindService<InputService>()->scripted();
+}
+
+bool Runtime::drawing() const {
+    const RenderService* renderer = app_->FindService<RenderService>();
+    return renderer && renderer->drawing();
+}
+
+bool Runtime::SaveScreenshot(const std::string& path) const {
+    const RenderService* renderer = app_->FindService<RenderService>();
+    return renderer && renderer->SaveScreenshot(path);
+}
+
+double Runtime::renderMilliseconds() const {
+    const RenderService* renderer = app_->FindService<RenderService>();
+    return renderer ? renderer->stats().cpuMilliseconds : 0.0;
+}
+
+}  // namespace platform
