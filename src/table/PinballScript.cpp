@@ -114,8 +114,9 @@ void PinballScript::CreateNewBallAtPosition(platform::SceneObject* tPosition, bo
     BallScript* ball = clone.GetComponent<BallScript>();
     if (ball) ball->extraBall = extraBall;
     if (extraBall) {
-        if (auto* renderer = clone.GetComponent<platform::MeshRenderer>()) {
-            renderer->material()->SetColor(platform::Color(1.0f, 0.0f, 0.0f, 1.0f));
+        auto* renderer = clone.GetComponent<platform::MeshRenderer>();
+        if (platform::Material* material = renderer ? renderer->material() : nullptr) {
+            material->SetColor(platform::Color(1.0f, 0.0f, 0.0f, 1.0f));
         }
     }
     if (ballCamera) ballCamera->SetCameraTarget(&clone);

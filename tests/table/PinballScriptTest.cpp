@@ -107,7 +107,7 @@ TEST_F(PinballScriptTest, ExtraBallIsRedOnItsOwnMaterial) {
     pinball->CreateNewBallAtPosition(start, true);
     ASSERT_EQ(pinball->balls().size(), 2u);
     auto colorOf = [](const BallScript* ball) {
-        return ball->GetComponent<platform::MeshRenderer>()->sharedMaterial()->color();
+        return ball->GetComponent<platform::MeshRenderer>()->material()->color();
     };
     EXPECT_TRUE(pinball->balls()[1]->extraBall);
     EXPECT_EQ(colorOf(pinball->balls()[1].get()), platform::Color(1, 0, 0, 1));

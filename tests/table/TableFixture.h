@@ -52,7 +52,10 @@ protected:
         platform::SceneObject& ball = scene.CreateTemplate("Ball");
         ball.AddComponent<platform::SphereCollider>()->radius = 0.27f;
         ball.AddComponent<platform::Rigidbody>()->mass = 4.0f;
-        ball.AddComponent<platform::MeshRenderer>();
+        auto* look = ball.AddComponent<platform::MeshRenderer>();
+        auto material = platform::Material::Create("Standard");
+        material->SetColor({0.8f, 0.8f, 0.8f, 1.0f});
+        look->SetSharedMaterial(material);
         ball.AddComponent<BallScript>()->force = 20.0f;
 
         platform::SceneObject& cameraObject = scene.CreateObject("Main Camera");
