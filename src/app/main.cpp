@@ -50,6 +50,8 @@ game::GameMonitor* AddHeadlessHelpers(platform::Scene& scene, game::PinballScrip
 }  // namespace
 
 int main(int argc, char** argv) {
+    // One line per game event, seen as it happens even through a pipe.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::string error;
     const auto line = app::ParseCommandLine(argc, argv, error);
     if (!line) {

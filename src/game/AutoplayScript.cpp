@@ -30,7 +30,8 @@ void AutoplayScript::Reflect(platform::TypeBuilder<AutoplayScript>& t) {
     t.Field("pinball", &AutoplayScript::pinball)
         .Field("plunger", &AutoplayScript::plunger)
         .Field("flipFrames", &AutoplayScript::flipFrames)
-        .Field("restFrames", &AutoplayScript::restFrames);
+        .Field("restFrames", &AutoplayScript::restFrames)
+        .Field("newGameDelayFrames", &AutoplayScript::newGameDelayFrames);
 }
 
 void AutoplayScript::Start() {
@@ -41,6 +42,16 @@ void AutoplayScript::Start() {
 
 void AutoplayScript::Update() {
     if (!pinball || platform::Time::timeScale() == 0.0f) return;
+    // After game over the player presses New game, a moment later.
+    if (pinball->IsGameOver()) {
+        gameOverFrames_ += 1;
+        if (gameOverFrames_ >= newGameDelayFrames) {
+            gameOverFrames_ = 0;
+            pinball->NewGame();
+        }
+        return;
+    }
+    gameOverFrames_ = 0;
     Plunge();
     for (FlipperState& state : flippers_) Flip(state);
 }
@@ -78,7 +89,7 @@ bool AutoplayScript::BallComing(const FlipperScript& flipper) const {
             table.transform().InverseTransformPoint(ball->transform().position());
         const float along = (p.x - pivotLocal.x) * towardCentre;
         const float above = p.z - pivotLocal.z;
-        if (along < -0.3f || along > kReach || above < -0.9f || above > kLookAhead) continue;
+        if (along < -0.6f || along > kReach || above < -0.9f || above > kLookAhead) continue;
         const auto* body = ball->GetComponent<platform::Rigidbody>();
         const platform::Vector3 v =
             body ? table.transform().InverseTransformDirection(body->velocity())

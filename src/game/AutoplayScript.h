@@ -21,6 +21,8 @@ public:
     // Frames a flip is held, and frames of rest after it.
     int flipFrames = 10;
     int restFrames = 8;
+    // Frames between game over and pressing New game.
+    int newGameDelayFrames = 120;
 
     void Start() override;
     void Update() override;
@@ -39,6 +41,7 @@ private:
     std::vector<FlipperState> flippers_;
     int pullFramesLeft_ = -1;
     int waitFrames_ = 0;
+    int gameOverFrames_ = 0;
 };
 
 }  // namespace game

@@ -188,11 +188,11 @@ def side(sign):
     white = material([0.95, 0.95, 0.95, 1])
     parts = [
         wall(f"{name}OutlaneDivider", p(4.15, -4.6), p(4.15, -6.8)),
-        wall(f"{name}InlaneGuide", p(4.15, -6.8), p(FLIPPER_PIVOT_DX + 0.25, FLIPPER_PIVOT_Z - 0.18)),
+        wall(f"{name}InlaneGuide", p(4.15, -6.8), p(FLIPPER_PIVOT_DX + 0.3, FLIPPER_PIVOT_Z + 0.28)),
         # The slingshot: its face toward the centre is rubber and kicks.
-        wall(f"{name}SlingOuter", p(3.35, -4.1), p(3.35, -6.2), mat=white),
-        wall(f"{name}SlingBottom", p(3.35, -6.2), p(2.35, -6.85), mat=white),
-        wall(f"{name}SlingFace", p(3.35, -4.1), p(2.35, -6.85), mat=red,
+        wall(f"{name}SlingOuter", p(3.35, -4.1), p(3.35, -6.0), mat=white),
+        wall(f"{name}SlingBottom", p(3.35, -6.0), p(2.6, -6.3), mat=white),
+        wall(f"{name}SlingFace", p(3.35, -4.1), p(2.6, -6.3), mat=red,
              phys={"friction": 0.2, "bounciness": 0.95}),
         # Apron under the outlane and the flipper, funnelling to the drain.
         wall(f"{name}Apron", p(4.95, -8.7), p(2.6, -9.8)),
@@ -256,7 +256,7 @@ def plunger_lane():
                          center=(0, 0, rest_length / 2)),
             {"type": "TweenPresets", "presets": [
                 {"name": "resetZ", "kind": "Scale", "mode": "To", "vector": [1, 1, 1],
-                 "local": True, "duration": 0.08, "easing": "easeOutBack"}]},
+                 "local": True, "duration": 0.25, "easing": "easeOutCubic"}]},
             {"type": "PlungerScript", "flippers": ["Table/Flippers/FlipperLeft",
                                                    "Table/Flippers/FlipperRight"],
              "addIncrement": 0.05, "maxAdd": 0.9, "forceMultiplier": 170.0,
@@ -340,10 +340,11 @@ def playfield():
     width = OUTER_RIGHT * 2
     length = TOP - BOTTOM
     parts = [
-        obj("Surface", (0, -0.1, 0), components=[
-            renderer({"primitive": "box", "size": [width, 0.2, length]},
+        # Thick, so nothing pressed into it can pass through.
+        obj("Surface", (0, -0.5, 0), components=[
+            renderer({"primitive": "box", "size": [width, 1.0, length]},
                      material([0.07, 0.16, 0.32, 1])),
-            box_collider((width, 0.2, length), {"friction": 0.06, "bounciness": 0.1}),
+            box_collider((width, 1.0, length), {"friction": 0.06, "bounciness": 0.1}),
         ]),
         # Painted bands: the barn-red apron and the meadow under the upper playfield.
         obj("Apron", (CX, 0.005, -9.2), components=[
@@ -359,6 +360,8 @@ def playfield():
         wall("WallRight", (OUTER_RIGHT, BOTTOM), (OUTER_RIGHT, ARCH_CENTRE_Z), mat=WOOD),
         wall("WallBottom", (-OUTER_RIGHT, BOTTOM), (OUTER_RIGHT, BOTTOM), mat=WOOD),
         obj("Arch", children=arc("Arch", (0, ARCH_CENTRE_Z), ARCH_RADIUS, 0, 180, 28)),
+        # Turns a ball coming round the arch and down the left edge into the playfield.
+        wall("OrbitGuide", (-OUTER_RIGHT, 3.4), (-4.1, 1.9), mat=WOOD),
     ]
     return obj("Playfield", children=parts)
 
