@@ -24,6 +24,7 @@ WALL_THICK = 0.16
 
 LAYER_BALL = 8
 LAYER_CAMERA_OBSTACLE = 0
+LAYER_FLIPPER = 9
 
 
 class _Dumper(yaml.SafeDumper):
@@ -218,7 +219,7 @@ def flipper(sign):
     hull = [[x, y, z] for x, z in outline for y in (0.0, height)]
     lo, hi = (0.0, FLIPPER_STROKE) if is_right else (-FLIPPER_STROKE, 0.0)
     key = "right" if is_right else "left"
-    return obj(name, (pivot_x, 0.02, FLIPPER_PIVOT_Z), (0, yaw, 0), children=[
+    return obj(name, (pivot_x, 0.02, FLIPPER_PIVOT_Z), (0, yaw, 0), layer=LAYER_FLIPPER, children=[
         sound_object("SoundUp", "flipper_up"),
         sound_object("SoundDown", "flipper_down", 0.7),
     ], components=[
@@ -496,7 +497,9 @@ def table():
     # Turned round so the player's end faces the follow camera, which looks along world -z
     # from behind the ball; the far end is raised by the incline.
     return obj("Table", (0, 0, 0), (-INCLINE, 180, 0), components=[
-        {"type": "PhysicsSettings", "gravity": GRAVITY},
+        # Flippers meet only balls: no contact work against the walls and floor they sit by.
+        {"type": "PhysicsSettings", "gravity": GRAVITY, "solverIterations": 4,
+         "ignoreCollisions": [{"a": LAYER_FLIPPER, "b": 0}]},
         {"type": "PinballScript", "initRotation": [-INCLINE, 180, 0], "ballParent": "Table/Balls",
          "ballTemplate": {"template": "scenes/templates/ball.yaml"},
          "ballStartPosition": "Table/PlungerLane/BallStart", "ballCamera": "Main Camera",

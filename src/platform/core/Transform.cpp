@@ -20,7 +20,9 @@ void Transform::SetLocalRotation(const Quaternion& rotation) {
 void Transform::SetLocalScale(const Vector3& scale) {
     localScale_ = scale;
 }
-Vector3 Transform::localEulerAngles() const { return math::EulerAngles(localRotation_); }
+Vector3 Transform::localEulerAngles() const {
+    return math::EulerAngles(localRotation_);
+}
 void Transform::SetLocalEulerAngles(const Vector3& degrees) {
     SetLocalRotation(math::Euler(degrees));
 }
@@ -32,7 +34,9 @@ Matrix4 Transform::localToWorld() const {
     return p ? p->localToWorld() * local : local;
 }
 
-Matrix4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+Matrix4 Transform::worldToLocal() const {
+    return glm::inverse(localToWorld());
+}
 
 Vector3 Transform::position() const {
     const Transform* p = parent();
@@ -44,7 +48,9 @@ Quaternion Transform::rotation() const {
     return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
 }
 
-Vector3 Transform::eulerAngles() const { return math::EulerAngles(rotation()); }
+Vector3 Transform::eulerAngles() const {
+    return math::EulerAngles(rotation());
+}
 
 Vector3 Transform::lossyScale() const {
     const Transform* p = parent();
@@ -61,16 +67,24 @@ void Transform::SetRotation(const Quaternion& rotation) {
     SetLocalRotation(p ? glm::inverse(p->rotation()) * rotation : rotation);
 }
 
-void Transform::SetEulerAngles(const Vector3& degrees) { SetRotation(math::Euler(degrees)); }
+void Transform::SetEulerAngles(const Vector3& degrees) {
+    SetRotation(math::Euler(degrees));
+}
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
     SetPosition(position);
     SetRotation(rotation);
 }
 
-Vector3 Transform::forward() const { return rotation() * axis::kForward; }
-Vector3 Transform::right() const { return rotation() * axis::kRight; }
-Vector3 Transform::up() const { return rotation() * axis::kUp; }
+Vector3 Transform::forward() const {
+    return rotation() * axis::kForward;
+}
+Vector3 Transform::right() const {
+    return rotation() * axis::kRight;
+}
+Vector3 Transform::up() const {
+    return rotation() * axis::kUp;
+}
 
 void Transform::Translate(const Vector3& offset, bool worldSpace) {
     SetPosition(position() + (worldSpace ? offset : rotation() * offset));
@@ -97,15 +111,23 @@ void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
     SetRotation(math::LookRotation(direction, worldUp));
 }
 
+// Point transforms walk the chain one level at a time: the same products as the matrices,
+// without building them (physics syncs read these for every collider every step).
 Vector3 Transform::TransformPoint(const Vector3& local) const {
-    return Vector3(localToWorld() * Vector4(local, 1.0f));
+    const Vector3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
+    const Transform* p = parent();
+    return p ? p->TransformPoint(inParent) : inParent;
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-    return Vector3(worldToLocal() * Vector4(world, 1.0f));
+    const Transform* p = parent();
+    const Vector3 inParent = p ? p->InverseTransformPoint(world) : world;
+    return (glm::inverse(localRotation_) * (inParent - localPosition_)) / localScale_;
 }
 
-Vector3 Transform::TransformDirection(const Vector3& local) const { return rotation() * local; }
+Vector3 Transform::TransformDirection(const Vector3& local) const {
+    return rotation() * local;
+}
 
 Vector3 Transform::InverseTransformDirection(const Vector3& world) const {
     return glm::inverse(rotation()) * world;

@@ -289,6 +289,10 @@ void World::SetGravity(const Vector3& gravity) {
     }
 }
 
+void World::SetSolverIterations(int iterations) {
+    dynamics_->getSolverInfo().m_numIterations = std::max(1, iterations);
+}
+
 void World::SetSolverStep(float seconds) {
     if (!(seconds > 0.0f)) {
         Log::Error("Physics: the solver step must be above 0 seconds, not " +
@@ -1242,7 +1246,12 @@ void World::ApplyJoint(JointRecord& record, float dt) {
         } else {
             constraint.enableMotor(false);
         }
-        if (hinge->useMotor() && !a.isActive()) a.activate();
+        // A motor held against a limit lets its body sleep until the motor changes or
+        // something strikes the body; rewriting the same motor every frame wakes nothing.
+        const bool motorChanged = !record.motorApplied || !(record.appliedMotor == motor);
+        record.appliedMotor = motor;
+        record.motorApplied = hinge->useMotor();
+        if (hinge->useMotor() && motorChanged && !a.isActive()) a.activate();
         if (hinge->useSpring) {
             const float error =
                 (hinge->spring.targetPosition - HingeAngle(record)) * math::kDeg2Rad;

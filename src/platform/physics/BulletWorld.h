@@ -107,6 +107,9 @@ struct JointRecord {
     Quaternion restRelative{1.0f, 0.0f, 0.0f, 0.0f};
     JointLimits appliedLimits{1.0f, -1.0f};
     bool limitsOn = false;
+    // The motor last given to Bullet: only a change wakes a resting body.
+    JointMotor appliedMotor{};
+    bool motorApplied = false;
     // Spring joint: anchors in each body's frame (the connected one in world space if none).
     btVector3 anchorOwn{0, 0, 0};
     btVector3 anchorConnected{0, 0, 0};
@@ -148,6 +151,7 @@ public:
     void SetGravity(const Vector3& gravity);
     float solverStep() const { return solverStep_; }
     void SetSolverStep(float seconds);
+    void SetSolverIterations(int iterations);
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore);
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
 

@@ -49,6 +49,10 @@ void PhysicsService::SetGravity(const Vector3& gravity) {
 float PhysicsService::solverStep() const {
     return world_->solverStep();
 }
+void PhysicsService::SetSolverIterations(int iterations) {
+    world_->SetSolverIterations(iterations);
+}
+
 void PhysicsService::SetSolverStep(float seconds) {
     world_->SetSolverStep(seconds);
 }
@@ -118,8 +122,15 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
     return service ? service->RaycastAll(ray, maxDistance, layerMask) : std::vector<RaycastHit>{};
 }
 
+void LayerPair::Reflect(TypeBuilder<LayerPair>& t) {
+    t.Field("a", &LayerPair::a).Field("b", &LayerPair::b);
+}
+
 void PhysicsSettings::Reflect(TypeBuilder<PhysicsSettings>& t) {
-    t.Field("gravity", &PhysicsSettings::gravity).Field("solverStep", &PhysicsSettings::solverStep);
+    t.Field("gravity", &PhysicsSettings::gravity)
+        .Field("solverStep", &PhysicsSettings::solverStep)
+        .Field("solverIterations", &PhysicsSettings::solverIterations)
+        .Field("ignoreCollisions", &PhysicsSettings::ignoreCollisions);
 }
 
 void PhysicsSettings::Awake() {
@@ -130,6 +141,9 @@ void PhysicsSettings::Awake() {
     }
     service->SetGravity(gravity);
     if (solverStep > 0.0f) service->SetSolverStep(solverStep);
+    if (solverIterations > 0) service->SetSolverIterations(solverIterations);
+    for (const LayerPair& pair : ignoreCollisions)
+        service->IgnoreLayerCollision(pair.a, pair.b, true);
 }
 
 void RegisterPhysicsTypes() {

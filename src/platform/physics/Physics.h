@@ -47,6 +47,7 @@ public:
     void SetGravity(const Vector3& gravity);
     float solverStep() const;
     void SetSolverStep(float seconds);
+    void SetSolverIterations(int iterations);
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore);
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
 
@@ -85,6 +86,15 @@ public:
 
 // Scene-level settings: applies its gravity (and solver step when above 0) to the world in
 // Awake, so a scene file can set the table's gravity.
+// A pair of layers that pass through each other.
+struct LayerPair {
+    static constexpr std::string_view kTypeName = "LayerPair";
+    static void Reflect(TypeBuilder<LayerPair>& t);
+    int a = 0;
+    int b = 0;
+};
+
+// World settings written in scene data, applied when the scene wakes.
 class PhysicsSettings : public Component {
 public:
     static constexpr std::string_view kTypeName = "PhysicsSettings";
@@ -93,6 +103,9 @@ public:
 
     Vector3 gravity{0.0f, -9.81f, 0.0f};
     float solverStep = 0.0f;
+    // Constraint solver passes per sub-step (0 keeps the current count).
+    int solverIterations = 0;
+    std::vector<LayerPair> ignoreCollisions;
 };
 
 // Registers every component and record type of the module.

@@ -29,6 +29,10 @@ ScoreCounter* ScoreCounter::Active() {
     return Enabled().empty() ? nullptr : Enabled().front();
 }
 
+ScoreCounter::~ScoreCounter() {
+    std::erase(Enabled(), this);
+}
+
 void ScoreCounter::OnEnable() {
     Enabled().push_back(this);
 }

@@ -24,6 +24,8 @@ public:
 
     static ScoreCounter* Active();
 
+    // A scene torn down whole deletes its components without OnDisable.
+    ~ScoreCounter() override;
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
