@@ -354,8 +354,9 @@ def playfield():
         obj("Meadow", (CX, 0.005, 4.0), components=[
             renderer({"primitive": "box", "size": [2 * HALF - 0.6, 0.01, 7.0]},
                      material([0.12, 0.36, 0.14, 1]))]),
-        # A clear glass lid keeps every ball on the table.
-        obj("Glass", (0, 1.25, 0), components=[
+        # A clear glass lid keeps every ball on the table; it sits on the layer ray casts
+        # skip, so touches and the camera see through it.
+        obj("Glass", (0, 1.25, 0), layer=2, components=[
             box_collider((width, 0.1, length), {"friction": 0.0, "bounciness": 0.2})]),
         wall("WallLeft", (-OUTER_RIGHT, BOTTOM), (-OUTER_RIGHT, ARCH_CENTRE_Z), mat=WOOD),
         wall("WallRight", (OUTER_RIGHT, BOTTOM), (OUTER_RIGHT, ARCH_CENTRE_Z), mat=WOOD),
