@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -101,8 +102,12 @@ std::vector<std::uint8_t> Garbage() {
 }
 
 std::vector<std::uint8_t> WithHeader(std::vector<std::uint8_t> tail) {
-    std::vector<std::uint8_t> bytes{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
-    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    // Sized once and filled by copies: growing a small vector trips a false array-bounds
+    // warning in GCC 12 at -O3.
+    static constexpr std::uint8_t kHeader[] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
+    std::vector<std::uint8_t> bytes(sizeof kHeader + tail.size());
+    std::copy(std::begin(kHeader), std::end(kHeader), bytes.begin());
+    std::copy(tail.begin(), tail.end(), bytes.begin() + sizeof kHeader);
     return bytes;
 }
 
