@@ -344,7 +344,7 @@ def playfield():
         # Thick, so nothing pressed into it can pass through.
         obj("Surface", (0, -0.5, 0), components=[
             renderer({"primitive": "box", "size": [width, 1.0, length]},
-                     material([0.07, 0.16, 0.32, 1])),
+                     material([0.1, 0.2, 0.45, 1], floats={"_Glossiness": 0.5})),
             box_collider((width, 1.0, length), {"friction": 0.06, "bounciness": 0.1}),
         ]),
         # Painted bands: the barn-red apron and the meadow under the upper playfield.
@@ -366,6 +366,25 @@ def playfield():
         wall("OrbitGuide", (-OUTER_RIGHT, 3.4), (-4.1, 1.9), mat=WOOD),
     ]
     return obj("Playfield", children=parts)
+
+
+def inserts():
+    """Lamp inserts painted into the playfield; the lamps of the light show will drive them."""
+    colours = [[1.0, 0.25, 0.2, 1], [1.0, 0.75, 0.1, 1], [0.3, 1.0, 0.4, 1], [0.3, 0.7, 1.0, 1]]
+    parts = []
+    for i, z in enumerate([-4.6, -3.6, -2.6, -1.6, -0.6]):
+        c = colours[i % len(colours)]
+        parts.append(obj(f"Insert{i}", (CX, 0.003, z), components=[
+            renderer({"primitive": "cylinder", "radius": 0.28 - 0.02 * i, "height": 0.01},
+                     material(c, emission=[v * 0.9 for v in c[:3]] + [1]))]))
+    for side_sign in (-1, 1):
+        for i, z in enumerate([-1.0, 0.2, 1.4]):
+            c = colours[(i + 1) % len(colours)]
+            parts.append(obj(f"Arrow{'L' if side_sign < 0 else 'R'}{i}",
+                             (CX + side_sign * 2.6, 0.003, z), (0, 45 * side_sign, 0), components=[
+                renderer({"primitive": "box", "size": [0.32, 0.01, 0.32]},
+                         material(c, emission=[v * 0.7 for v in c[:3]] + [1]))]))
+    return obj("Inserts", children=parts)
 
 
 def posts():
@@ -524,6 +543,7 @@ def table():
         top_lanes(),
         kicker(),
         posts(),
+        inserts(),
         drain(),
         obj("Balls"),
     ])
