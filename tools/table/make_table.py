@@ -216,7 +216,16 @@ def flipper(sign):
         a = math.radians(-90 + 180 * i / 8)
         outline.append([length + r1 * math.cos(a), r1 * math.sin(a)])
     height = 0.5
-    hull = [[x, y, z] for x, z in outline for y in (0.0, height)]
+    # The collider's hull needs fewer points than the drawn outline: each one costs in every
+    # contact test against the ball.
+    hull_outline = []
+    for i in range(5):
+        a = math.radians(90 + 180 * i / 4)
+        hull_outline.append([r0 * math.cos(a), r0 * math.sin(a)])
+    for i in range(5):
+        a = math.radians(-90 + 180 * i / 4)
+        hull_outline.append([length + r1 * math.cos(a), r1 * math.sin(a)])
+    hull = [[x, y, z] for x, z in hull_outline for y in (0.0, height)]
     lo, hi = (0.0, FLIPPER_STROKE) if is_right else (-FLIPPER_STROKE, 0.0)
     key = "right" if is_right else "left"
     return obj(name, (pivot_x, 0.02, FLIPPER_PIVOT_Z), (0, yaw, 0), layer=LAYER_FLIPPER, children=[

@@ -58,6 +58,7 @@ void Scene::Adopt(SceneObject& templateRoot, SceneObject* parent, bool worldPosi
     std::unique_ptr<SceneObject> owned = Detach(templateRoot);
     MarkTemplate(templateRoot, false, [](SceneObject& o, bool t) { o.isTemplate_ = t; });
     templateRoot.parent_ = parent;
+    templateRoot.transform_.Touch();
     if (parent) {
         parent->children_.push_back(std::move(owned));
     } else {

@@ -9,7 +9,9 @@
 namespace platform {
 
 SceneObject::SceneObject(Scene& scene, std::string name)
-    : scene_(scene), transform_(*this), name_(std::move(name)) {}
+    : scene_(scene), transform_(*this), name_(std::move(name)) {
+    transform_.Touch();
+}
 
 SceneObject::~SceneObject() {
     children_.clear();
@@ -73,6 +75,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     const Vector3 worldScale = transform_.lossyScale();
     std::unique_ptr<SceneObject> self = scene_.Detach(*this);
     parent_ = parent;
+    transform_.Touch();
     if (parent) {
         parent->children_.push_back(std::move(self));
     } else {

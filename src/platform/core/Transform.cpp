@@ -1,5 +1,6 @@
 #include "platform/core/Transform.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/SceneObject.h"
@@ -11,14 +12,30 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
+namespace {
+std::uint64_t g_lastStamp = 0;
+}  // namespace
+
+void Transform::Touch() {
+    stamp_ = ++g_lastStamp;
+}
+
+std::uint64_t Transform::worldStamp() const {
+    const Transform* p = parent();
+    return p ? std::max(stamp_, p->worldStamp()) : stamp_;
+}
+
 void Transform::SetLocalPosition(const Vector3& position) {
     localPosition_ = position;
+    Touch();
 }
 void Transform::SetLocalRotation(const Quaternion& rotation) {
     localRotation_ = glm::normalize(rotation);
+    Touch();
 }
 void Transform::SetLocalScale(const Vector3& scale) {
     localScale_ = scale;
+    Touch();
 }
 Vector3 Transform::localEulerAngles() const {
     return math::EulerAngles(localRotation_);

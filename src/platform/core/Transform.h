@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Math.h"
 
 namespace platform {
@@ -54,11 +56,20 @@ public:
     Vector3 TransformDirection(const Vector3& local) const;
     Vector3 InverseTransformDirection(const Vector3& world) const;
 
+    // A stamp that grows whenever this transform, an ancestor, or the chain itself changes:
+    // caches (physics, renderer) compare it to skip what has not moved.
+    std::uint64_t worldStamp() const;
+
 private:
+    friend class SceneObject;
+    friend class Scene;
+    void Touch();
+
     SceneObject& owner_;
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 localScale_{1.0f};
+    std::uint64_t stamp_ = 0;
 };
 
 }  // namespace platform

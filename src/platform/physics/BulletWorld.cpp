@@ -543,6 +543,7 @@ void World::Attach(ColliderRecord& record, BodyRecord* body) {
         object->setWorldTransform(record.local);
         record.lastPosition = collider.transform().position();
         record.lastRotation = collider.transform().rotation();
+        record.lastStamp = collider.transform().worldStamp();
     }
     dynamics_->addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter,
                                   btBroadphaseProxy::AllFilter);
@@ -759,7 +760,10 @@ void World::SyncColliders() {
         if (!record.placed) continue;
         Collider& collider = *record.collider;
         const Transform& t = collider.transform();
-        const Vector3 scale = t.lossyScale();
+        const std::uint64_t stamp = t.worldStamp();
+        const bool moved = stamp != record.lastStamp;
+        record.lastStamp = stamp;
+        const Vector3 scale = moved ? t.lossyScale() : record.builtScale;
         const ColliderShape desc = collider.shape();
         const std::size_t vertexCount = desc.vertices ? desc.vertices->size() : 0;
         const std::size_t indexCount = desc.indices ? desc.indices->size() : 0;
@@ -782,6 +786,7 @@ void World::SyncColliders() {
             continue;
         }
         if (!record.body) {
+            if (!moved) continue;
             const Vector3 position = t.position();
             const Quaternion rotation = t.rotation();
             if (position == record.lastPosition && rotation == record.lastRotation) continue;

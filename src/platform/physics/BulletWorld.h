@@ -50,6 +50,8 @@ struct ColliderRecord {
     btTransform local = btTransform::getIdentity();
     Vector3 lastPosition{0.0f};
     Quaternion lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // The transform's world stamp when last read: unchanged means unmoved.
+    std::uint64_t lastStamp = 0;
 };
 
 struct BodyRecord {

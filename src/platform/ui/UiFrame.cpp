@@ -23,9 +23,11 @@ const T* EnabledOn(const SceneObject& object) {
 void UiFrame::Collect(const Scene& scene) {
     canvases_.clear();
     elements_.clear();
-    scene.ForEachActiveComponent([this](Component& component) {
-        auto* canvas = dynamic_cast<Canvas*>(&component);
-        if (canvas && canvas->enabled()) canvases_.push_back(canvas);
+    // Every frame walks every component: compare type records, cheaper than a dynamic cast.
+    const TypeInfo& canvasType = TypeOf<Canvas>();
+    scene.ForEachActiveComponent([this, &canvasType](Component& component) {
+        if (!component.type().IsA(canvasType) || !component.enabled()) return;
+        canvases_.push_back(static_cast<Canvas*>(&component));
     });
     std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder < b->sortingOrder;
