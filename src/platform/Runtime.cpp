@@ -6,6 +6,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/input/InputService.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -21,6 +22,23 @@
 #include "platform/ui/UiRenderService.h"
 
 namespace platform {
+namespace {
+
+// Values set during play become durable within a few seconds, not only at a clean exit.
+class SettingsAutosave : public EngineService {
+public:
+    void EndFrame() override {
+        if (Time::realtimeSinceStartup() - lastSave_ < kPeriodSeconds) return;
+        lastSave_ = Time::realtimeSinceStartup();
+        Settings::Save();
+    }
+
+private:
+    static constexpr double kPeriodSeconds = 5.0;
+    double lastSave_ = 0.0;
+};
+
+}  // namespace
 
 void RegisterPlatformTypes() {
     RegisterPhysicsTypes();
@@ -66,6 +84,7 @@ Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
     app_->AddService<AudioService>(audio);
     app_->AddService<TweenService>();
     app_->AddService<UiRenderService>();
+    app_->AddService<SettingsAutosave>();
 }
 
 Runtime::~Runtime() {
