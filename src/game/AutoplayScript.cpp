@@ -17,7 +17,7 @@ namespace {
 
 // Reach of a flip, in table units around the pivot, and how far above the flipper to look.
 constexpr float kReach = 1.9f;
-constexpr float kLookAhead = 1.4f;
+constexpr float kLeadSeconds = 0.12f;
 
 platform::ScriptedInput* Script() {
     platform::InputService* input = platform::InputService::Current();
@@ -79,23 +79,29 @@ void AutoplayScript::Plunge() {
 }
 
 bool AutoplayScript::BallComing(const FlipperScript& flipper) const {
-    const platform::Transform& pivot = flipper.transform();
-    const platform::SceneObject& table = pinball->object();
-    const platform::Vector3 pivotLocal = table.transform().InverseTransformPoint(pivot.position());
-    const float towardCentre = flipper.isRight ? -1.0f : 1.0f;
+    const platform::Transform& table = pinball->transform();
+    const platform::Vector3 pivot = table.InverseTransformPoint(flipper.transform().position());
+    // The bat lies along its local +x, from the pivot toward the middle of the table.
+    const platform::Vector3 bat = table.InverseTransformDirection(flipper.transform().right());
+    const platform::Vector3 towardCentre = glm::length(platform::Vector2(bat.x, bat.z)) > 1e-4f
+                                               ? glm::normalize(bat)
+                                               : platform::Vector3(1, 0, 0);
     for (const auto& ball : pinball->balls()) {
         if (!ball) continue;
-        const platform::Vector3 p =
-            table.transform().InverseTransformPoint(ball->transform().position());
-        const float along = (p.x - pivotLocal.x) * towardCentre;
-        const float above = p.z - pivotLocal.z;
-        if (along < -0.6f || along > kReach || above < -0.9f || above > kLookAhead) continue;
+        const platform::Vector3 p = table.InverseTransformPoint(ball->transform().position());
+        const platform::Vector3 offset = p - pivot;
+        const float along = offset.x * towardCentre.x + offset.z * towardCentre.z;
+        if (along < -0.4f || along > kReach) continue;
+        // Height of the ball above the resting bat at that point of it.
+        const float batZ =
+            pivot.z + towardCentre.z * along / std::max(std::fabs(towardCentre.x), 0.2f);
+        const float above = p.z - batZ;
         const auto* body = ball->GetComponent<platform::Rigidbody>();
         const platform::Vector3 v =
-            body ? table.transform().InverseTransformDirection(body->velocity())
-                 : platform::Vector3(0.0f);
-        // Coming down, or resting on the flipper: hit it.
-        if (v.z < 1.0f) return true;
+            body ? table.InverseTransformDirection(body->velocity()) : platform::Vector3(0.0f);
+        // Strike a little before the ball arrives, earlier the faster it comes.
+        const float lead = 0.3f + std::max(0.0f, -v.z) * kLeadSeconds;
+        if (above > -0.4f && above < lead && v.z < 2.0f) return true;
     }
     return false;
 }
