@@ -195,6 +195,9 @@ def side(sign):
         wall(f"{name}SlingBottom", p(3.35, -6.0), p(2.6, -6.3), mat=white),
         wall(f"{name}SlingFace", p(3.35, -4.1), p(2.6, -6.3), mat=red,
              phys={"friction": 0.2, "bounciness": 0.95}),
+        # Round posts at the slingshot's corners, so no ball can rest where its walls meet.
+        cylinder_post(f"{name}SlingTopPost", *p(3.35, -4.1), radius=0.16, mat=white),
+        cylinder_post(f"{name}SlingLowPost", *p(2.6, -6.3), radius=0.14, mat=white),
         # Apron under the outlane and the flipper, funnelling to the drain.
         wall(f"{name}Apron", p(4.95, -8.7), p(2.6, -9.8)),
     ]
