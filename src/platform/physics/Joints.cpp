@@ -48,12 +48,15 @@ void HingeJoint::Reflect(TypeBuilder<HingeJoint>& t) {
         .Operation("SetUseMotor", &HingeJoint::SetUseMotor);
 }
 
+// Writing the motor it already has (a flipper does every frame) leaves a resting body asleep.
 void HingeJoint::SetMotor(const JointMotor& motor) {
+    if (motor == motor_) return;
     motor_ = motor;
     if (record_ && record_->built) record_->own->body->activate(true);
 }
 
 void HingeJoint::SetUseMotor(bool use) {
+    if (use == useMotor_) return;
     useMotor_ = use;
     if (record_ && record_->built) record_->own->body->activate(true);
 }
