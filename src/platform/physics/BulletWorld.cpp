@@ -657,6 +657,8 @@ void World::ApplyBodySettings(BodyRecord& record) {
         flags &= ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
         body.setCollisionFlags(flags);
         body.setMassProps(mass, Inertia(record, mass));
+        // Balls have no gyroscopic torque and flippers turn about one fixed axis: skip it.
+        body.setFlags(body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
         body.forceActivationState(ACTIVE_TAG);
         body.setDeactivationTime(0.0f);
     }

@@ -121,8 +121,10 @@ UiEventSystem::PointerState& UiEventSystem::StateFor(int id, Vector2 position) {
 
 void UiEventSystem::Process(const Scene& scene, const std::vector<UiPointerInput>& pointers,
                             std::string_view typed) {
-    frame_.Collect(scene);
     overUi_.clear();
+    // No pointer now or before and nothing typed: no event can arise this frame.
+    if (pointers.empty() && pointers_.empty() && typed.empty()) return;
+    frame_.Collect(scene);
     if (!typed.empty()) {
         if (SceneObject* target = selected_.get()) {
             Send<ITextInputHandler>(*target,
