@@ -5,28 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "AllocationCount.h"
 #include "platform/Engine.h"
-
-namespace {
-
-// Every heap allocation of the process, so a benchmark can report its allocations per item.
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-// Not inlined, so GCC does not pair a visible malloc with the operator delete of a caller.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    void* p = std::malloc(size == 0 ? 1 : size);
-    if (!p) std::abort();
-    return p;
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -63,9 +43,9 @@ public:
 class AllocationCounter {
 public:
     explicit AllocationCounter(benchmark::State& state)
-        : state_(state), start_(gAllocations.load()) {}
+        : state_(state), start_(bench::AllocationCount()) {}
     ~AllocationCounter() {
-        const double made = static_cast<double>(gAllocations.load() - start_);
+        const double made = static_cast<double>(bench::AllocationCount() - start_);
         state_.counters["allocs/iter"] =
             benchmark::Counter(made / static_cast<double>(state_.iterations()));
     }

@@ -4,28 +4,9 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "AllocationCount.h"
 #include "platform/Engine.h"
 #include "platform/physics/Physics.h"
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-// Not inlined, so GCC does not pair a visible malloc with the operator delete of a caller.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    void* p = std::malloc(size == 0 ? 1 : size);
-    if (!p) std::abort();
-    return p;
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -35,9 +16,9 @@ using namespace platform;
 class AllocationCounter {
 public:
     explicit AllocationCounter(benchmark::State& state)
-        : state_(state), start_(gAllocations.load()) {}
+        : state_(state), start_(bench::AllocationCount()) {}
     ~AllocationCounter() {
-        const double made = static_cast<double>(gAllocations.load() - start_);
+        const double made = static_cast<double>(bench::AllocationCount() - start_);
         state_.counters["allocs/step"] =
             benchmark::Counter(made / static_cast<double>(state_.iterations()));
     }
