@@ -59,7 +59,7 @@ int CommittedRows(const fs::path& path, const std::string& key) {
 }
 
 class SettingsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Log::SetConsoleEnabled(false);
         std::string pattern = (fs::temp_directory_path() / "tb-settings-XXXXXX").string();
@@ -415,7 +415,7 @@ TEST_F(SettingsTest, UnopenablePathFallsBackToMemory) {
 }
 
 class ScopedEnv {
-  public:
+public:
     ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         if (value) {
@@ -434,7 +434,7 @@ class ScopedEnv {
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
-  private:
+private:
     const char* name_;
     std::optional<std::string> old_;
 };
