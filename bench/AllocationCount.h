@@ -4,15 +4,37 @@
 // allocations per item. Include it in exactly one source file of a benchmark executable: it
 // replaces the global operator new and delete.
 
+#include <benchmark/benchmark.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 namespace bench {
 inline std::atomic<long> gAllocations{0};
 inline long AllocationCount() {
     return gAllocations.load(std::memory_order_relaxed);
 }
+
+// Reports allocations per iteration, under `counter`, from a count taken around the timed loop.
+class AllocationCounter {
+public:
+    explicit AllocationCounter(benchmark::State& state, std::string counter = "allocs/iter")
+        : state_(state), counter_(std::move(counter)), start_(AllocationCount()) {}
+    ~AllocationCounter() {
+        const double made = static_cast<double>(AllocationCount() - start_);
+        state_.counters[counter_] =
+            benchmark::Counter(made / static_cast<double>(state_.iterations()));
+    }
+    AllocationCounter(const AllocationCounter&) = delete;
+    AllocationCounter& operator=(const AllocationCounter&) = delete;
+
+private:
+    benchmark::State& state_;
+    std::string counter_;
+    long start_;
+};
 }  // namespace bench
 
 // Not inlined, so GCC does not pair a visible malloc with the operator delete of a caller.

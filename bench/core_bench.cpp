@@ -39,29 +39,13 @@ public:
     float travelled = 0.0f;
 };
 
-// Reports allocations per iteration from a count taken around the timed loop.
-class AllocationCounter {
-public:
-    explicit AllocationCounter(benchmark::State& state)
-        : state_(state), start_(bench::AllocationCount()) {}
-    ~AllocationCounter() {
-        const double made = static_cast<double>(bench::AllocationCount() - start_);
-        state_.counters["allocs/iter"] =
-            benchmark::Counter(made / static_cast<double>(state_.iterations()));
-    }
-
-private:
-    benchmark::State& state_;
-    long start_;
-};
-
 void BM_SendMessage(benchmark::State& state) {
     Application app;
     SceneObject& object = app.scene().CreateObject("Bumper");
     Target& target = *object.AddComponent<Target>();
     const Name hit("Hit");
     {
-        AllocationCounter allocations(state);
+        bench::AllocationCounter allocations(state);
         for (auto _ : state) object.SendMessage(hit);
     }
     benchmark::DoNotOptimize(target.hits);
@@ -76,7 +60,7 @@ void BM_SendMessageUpwardsWithInt(benchmark::State& state) {
     SceneObject& bumper = app.scene().CreateObject("Bumper", &group);
     const Name addScore("AddScore");
     {
-        AllocationCounter allocations(state);
+        bench::AllocationCounter allocations(state);
         for (auto _ : state) bumper.SendMessageUpwards(addScore, 75);
     }
     benchmark::DoNotOptimize(target.score);
@@ -105,7 +89,7 @@ void BM_Broadcast500(benchmark::State& state) {
     }
     const Name hit("Hit");
     {
-        AllocationCounter allocations(state);
+        bench::AllocationCounter allocations(state);
         for (auto _ : state) root.BroadcastMessage(hit);
     }
     state.counters["objects"] = objects;
@@ -122,7 +106,7 @@ void BM_DelayedCalls10k(benchmark::State& state) {
     }
     const Name hit("Hit");
     {
-        AllocationCounter allocations(state);
+        bench::AllocationCounter allocations(state);
         for (auto _ : state) {
             for (int i = 0; i < 10000; ++i) {
                 targets[static_cast<std::size_t>(i % 100)]->Invoke(hit, (i % 997) / 997.0f);
@@ -144,7 +128,7 @@ void BM_FrameWith1000WaitingCalls(benchmark::State& state) {
         app.scene().CreateObject(Numbered("T", i)).AddComponent<Target>()->Invoke(hit, 1e6f);
     }
     {
-        AllocationCounter allocations(state);
+        bench::AllocationCounter allocations(state);
         for (auto _ : state) app.RunFrame(1.0f / 60.0f);
     }
 }
@@ -158,7 +142,7 @@ void BM_Frame1000Updates(benchmark::State& state) {
     }
     app.RunFrame(1.0f / 60.0f);
     {
-        AllocationCounter allocations(state);
+        bench::AllocationCounter allocations(state);
         for (auto _ : state) app.RunFrame(1.0f / 60.0f);
     }
     state.SetItemsProcessed(state.iterations() * 1000);

@@ -12,22 +12,6 @@ namespace {
 
 using namespace platform;
 
-// Counts our own allocations per iteration (Bullet allocates through malloc).
-class AllocationCounter {
-public:
-    explicit AllocationCounter(benchmark::State& state)
-        : state_(state), start_(bench::AllocationCount()) {}
-    ~AllocationCounter() {
-        const double made = static_cast<double>(bench::AllocationCount() - start_);
-        state_.counters["allocs/step"] =
-            benchmark::Counter(made / static_cast<double>(state_.iterations()));
-    }
-
-private:
-    benchmark::State& state_;
-    long start_;
-};
-
 // A tilted playfield with walls, `posts` posts and a few lane triggers; the ball bounces
 // around it, kept in play by a restitution of 0.8 on every post.
 struct Table {
@@ -89,7 +73,7 @@ void BM_FixedStep(benchmark::State& state) {
     Table table(static_cast<int>(state.range(0)), 0.001f);
     for (int i = 0; i < 100; ++i) table.service->PhysicsStep(0.01f);
     {
-        AllocationCounter allocations(state);
+        bench::AllocationCounter allocations(state, "allocs/step");
         for (auto _ : state) {
             table.Stir();
             table.service->PhysicsStep(0.01f);
