@@ -149,7 +149,9 @@ def cylinder_post(name, x, z, radius=0.2, height=WALL_HEIGHT, mat=None, phys=RUB
     mat = mat or material([0.95, 0.95, 0.9, 1])
     return obj(name, (x, height / 2, z), components=[
         renderer({"primitive": "cylinder", "radius": radius, "height": height}, mat),
-        {"type": "CapsuleCollider", "radius": radius, "height": height * 2, "direction": 1,
+        # A ball rolling on the playfield meets a post only at its own height, where a sphere
+        # is the same shape as the post and far cheaper to test against.
+        {"type": "SphereCollider", "radius": radius, "center": [0, BALL_RADIUS - height / 2, 0],
          "material": phys},
     ])
 
