@@ -516,9 +516,11 @@ def interface():
 def camera():
     return obj("Main Camera", (-CX, 9.0, 18.0), (25, 180, 0), tag="MainCamera", components=[
         {"type": "Camera", "fieldOfView": 60.0, "nearClipPlane": 0.3, "farClipPlane": 300.0,
-         "backgroundColor": [0.02, 0.02, 0.05, 1]},
+         "backgroundColor": [0.07, 0.04, 0.14, 1]},
         {"type": "AudioListener"},
-        {"type": "StandardCamera", "target": "Table/PlungerLane/BallStart"},
+        # Looking down a little more than the default shows more of the table on a phone.
+        {"type": "StandardCamera", "target": "Table/PlungerLane/BallStart",
+         "orbit": {"xRotation": -32.0}},
         {"type": "CollisionHandler", "collisionLayer": 1 << LAYER_CAMERA_OBSTACLE},
         {"type": "BallCameraScript", "stdCamera": "Main Camera", "initDistance": -7.0},
     ])
