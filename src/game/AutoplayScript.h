@@ -19,8 +19,8 @@ public:
     platform::Ref<PinballScript> pinball;
     platform::Ref<PlungerScript> plunger;
     // Frames a flip is held, and frames of rest after it.
-    int flipFrames = 10;
-    int restFrames = 8;
+    int flipFrames = 18;
+    int restFrames = 4;
     // Frames between game over and pressing New game.
     int newGameDelayFrames = 120;
 
