@@ -356,15 +356,7 @@ bool SceneRenderer::DrawShadowMap(RenderStats& stats) {
         }
         if (!opaque || !geometry::TestPlanesAABB(lightPlanes, entry.bounds)) continue;
         glUniformMatrix4fv(program->model, 1, GL_FALSE, glm::value_ptr(entry.model));
-        if (entry.mesh) {
-            glBindVertexArray(entry.mesh->vao);
-            glDrawElements(GL_TRIANGLES, entry.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-            stats.triangles += entry.mesh->indexCount / 3;
-        } else {
-            glBindVertexArray(device_.lineVao());
-            glDrawArrays(GL_TRIANGLE_STRIP, entry.firstVertex, entry.vertexCount);
-        }
-        ++stats.drawCalls;
+        DrawGeometry(entry, stats);
         ++stats.shadowDrawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -501,6 +493,10 @@ void SceneRenderer::DrawItem(const Item& item, RenderStats& stats) {
             glUniform4fv(program.pointColor, entry.lightCount, colors);
         }
     }
+    DrawGeometry(entry, stats);
+}
+
+void SceneRenderer::DrawGeometry(const Entry& entry, RenderStats& stats) {
     if (entry.mesh) {
         glBindVertexArray(entry.mesh->vao);
         glDrawElements(GL_TRIANGLES, entry.mesh->indexCount, GL_UNSIGNED_INT, nullptr);

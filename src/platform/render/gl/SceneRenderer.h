@@ -70,6 +70,8 @@ private:
     void ChooseLights(Entry& entry, int maxLights);
     bool DrawShadowMap(RenderStats& stats);
     void DrawItem(const Item& item, RenderStats& stats);
+    // Draws an entry's mesh or line strip and counts it.
+    void DrawGeometry(const Entry& entry, RenderStats& stats);
     void UseProgram(const Program& program);
     void ApplyMaterial(const Program& program, const Material& material);
     void SetBlend(bool enabled, GLenum src, GLenum dst);
