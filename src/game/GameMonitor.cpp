@@ -64,7 +64,7 @@ void GameMonitor::FixedUpdate() {
     if (!pinball) return;
     const double now = platform::Time::time();
     // Balls that left the list drained (or were swept away at game over).
-    for (const Tracked& entry : tracked_) {
+    std::erase_if(tracked_, [&](const Tracked& entry) {
         const bool gone = std::none_of(pinball->balls().begin(), pinball->balls().end(),
                                        [&](const auto& ball) { return ball == entry.ball; });
         if (gone) {
@@ -73,10 +73,7 @@ void GameMonitor::FixedUpdate() {
                   std::to_string(static_cast<int>(now - entry.servedAt)) + " s, score " +
                   std::to_string(pinball->score));
         }
-    }
-    std::erase_if(tracked_, [&](const Tracked& entry) {
-        return std::none_of(pinball->balls().begin(), pinball->balls().end(),
-                            [&](const auto& ball) { return ball == entry.ball; });
+        return gone;
     });
     const platform::Transform& table = pinball->transform();
     for (const auto& ball : pinball->balls()) {

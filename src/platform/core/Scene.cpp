@@ -39,11 +39,10 @@ SceneObject& Scene::CreateTemplate(std::string name) {
 }
 
 namespace {
-void MarkTemplate(SceneObject& object, bool isTemplate, void (*apply)(SceneObject&, bool)) {
-    apply(object, isTemplate);
-    for (std::size_t i = 0; i < object.childCount(); ++i) {
-        MarkTemplate(object.child(i), isTemplate, apply);
-    }
+template <class Apply>
+void ForSubtree(SceneObject& object, const Apply& apply) {
+    apply(object);
+    for (std::size_t i = 0; i < object.childCount(); ++i) ForSubtree(object.child(i), apply);
 }
 }  // namespace
 
@@ -56,7 +55,7 @@ void Scene::Adopt(SceneObject& templateRoot, SceneObject* parent, bool worldPosi
     const Vector3 worldPosition = templateRoot.transform_.position();
     const Quaternion worldRotation = templateRoot.transform_.rotation();
     std::unique_ptr<SceneObject> owned = Detach(templateRoot);
-    MarkTemplate(templateRoot, false, [](SceneObject& o, bool t) { o.isTemplate_ = t; });
+    ForSubtree(templateRoot, [](SceneObject& o) { o.isTemplate_ = false; });
     templateRoot.parent_ = parent;
     templateRoot.transform_.Touch();
     if (parent) {
@@ -72,8 +71,8 @@ void Scene::Adopt(SceneObject& templateRoot, SceneObject* parent, bool worldPosi
 }
 
 std::unique_ptr<SceneObject> Scene::Detach(SceneObject& object) {
-    auto& siblings = object.parent_ ? object.parent_->children_
-                                    : (object.isTemplate_ ? templates_ : roots_);
+    auto& siblings =
+        object.parent_ ? object.parent_->children_ : (object.isTemplate_ ? templates_ : roots_);
     auto found = std::find_if(siblings.begin(), siblings.end(),
                               [&](const auto& candidate) { return candidate.get() == &object; });
     std::unique_ptr<SceneObject> owned = std::move(*found);
@@ -148,7 +147,7 @@ SceneObject& Scene::Instantiate(const SceneObject& original, const Vector3& posi
 
 void Scene::Destroy(SceneObject& object) {
     if (object.destroyPending_) return;
-    MarkTemplate(object, true, [](SceneObject& o, bool) { o.destroyPending_ = true; });
+    ForSubtree(object, [](SceneObject& o) { o.destroyPending_ = true; });
     destroyObjects_.emplace_back(&object);
 }
 
@@ -290,10 +289,18 @@ void Scene::RunHook(std::vector<Component*>& list, void (Component::*hook)()) {
     }
 }
 
-void Scene::RunFixedUpdate() { RunHook(fixedUpdate_, &Component::FixedUpdate); }
-void Scene::RunUpdate() { RunHook(update_, &Component::Update); }
-void Scene::RunLateUpdate() { RunHook(lateUpdate_, &Component::LateUpdate); }
-void Scene::RunScheduled() { scheduler_.Run(Time::time(), Time::frameCount()); }
+void Scene::RunFixedUpdate() {
+    RunHook(fixedUpdate_, &Component::FixedUpdate);
+}
+void Scene::RunUpdate() {
+    RunHook(update_, &Component::Update);
+}
+void Scene::RunLateUpdate() {
+    RunHook(lateUpdate_, &Component::LateUpdate);
+}
+void Scene::RunScheduled() {
+    scheduler_.Run(Time::time(), Time::frameCount());
+}
 
 void Scene::NotifyApplicationPause(bool paused) {
     ForEachActiveComponent([paused](Component& component) {

@@ -1,25 +1,38 @@
 #include "platform/debug/DebugDraw.h"
 
+#include "platform/core/Time.h"
+
 namespace platform {
 namespace {
-std::vector<DebugLine>& Lines() {
-    static std::vector<DebugLine> lines;
-    return lines;
+
+struct FrameLines {
+    std::vector<DebugLine> lines;
+    long frame = -1;
+};
+
+// The buffer holds the lines of one frame: a new frame starts it afresh, so lines nobody
+// draws never pile up.
+std::vector<DebugLine>& CurrentLines() {
+    static FrameLines state;
+    if (state.frame != Time::frameCount()) {
+        state.lines.clear();
+        state.frame = Time::frameCount();
+    }
+    return state.lines;
 }
-// Lines nobody draws must not pile up in headless runs.
-constexpr std::size_t kMaximumLines = 4096;
+
 }  // namespace
 
 void Debug::DrawLine(const Vector3& from, const Vector3& to, const Color& color) {
-    if (Lines().size() < kMaximumLines) Lines().push_back({from, to, color});
+    CurrentLines().push_back({from, to, color});
 }
 
 const std::vector<DebugLine>& Debug::lines() {
-    return Lines();
+    return CurrentLines();
 }
 
 void Debug::ClearLines() {
-    Lines().clear();
+    CurrentLines().clear();
 }
 
 }  // namespace platform

@@ -12,7 +12,7 @@ struct DebugLine {
     Color color;
 };
 
-// Lines drawn for one frame (the renderer draws them over the scene when debug drawing is on).
+// Lines drawn during the current frame; the next frame starts with none.
 class Debug {
 public:
     static void DrawLine(const Vector3& from, const Vector3& to, const Color& color);
