@@ -77,7 +77,11 @@ int main(int argc, char** argv) {
     options.realClock = !screenshot;
     if (line->headless) platform::Log::SetConsoleLevel(platform::LogLevel::Warning);
     platform::Runtime runtime(options);
-    game::RegisterGameTypes();
+    if (!game::RegisterGameTypes()) {
+        std::fprintf(stderr,
+                     "tractorbeam: two component types share a name (see the errors above)\n");
+        return 1;
+    }
     if (!runtime.LoadScene(line->scene)) {
         std::fprintf(stderr, "tractorbeam: cannot load %s (see the errors above)\n",
                      line->scene.c_str());

@@ -6,6 +6,8 @@
 
 namespace game {
 
+TB_REGISTER_TYPE(CollisionHandler);
+
 void CollisionHandler::Reflect(platform::TypeBuilder<CollisionHandler>& t) {
     t.Field("collisionLayer", &CollisionHandler::collisionLayer)
         .Field("colliding", &CollisionHandler::colliding)

@@ -9,6 +9,8 @@
 
 namespace game {
 
+TB_REGISTER_TYPE(StandardCamera);
+
 using platform::Vector3;
 
 void StandardCamera::PositionSettings::Reflect(platform::TypeBuilder<PositionSettings>& t) {

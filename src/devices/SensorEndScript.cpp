@@ -5,6 +5,8 @@
 
 namespace game {
 
+TB_REGISTER_TYPE(SensorEndScript);
+
 void SensorEndScript::Reflect(platform::TypeBuilder<SensorEndScript>& t) {
     t.Field("pinball", &SensorEndScript::pinball)
         .Field("audioSourceEnd", &SensorEndScript::audioSourceEnd)

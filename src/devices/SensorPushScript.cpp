@@ -5,6 +5,8 @@
 
 namespace game {
 
+TB_REGISTER_TYPE(SensorPushScript);
+
 void SensorPushScript::Reflect(platform::TypeBuilder<SensorPushScript>& t) {
     t.Field("onPush", &SensorPushScript::onPush)
         .Field("force", &SensorPushScript::force)

@@ -13,6 +13,8 @@
 #include "table/PlungerScript.h"
 
 namespace game {
+
+TB_REGISTER_TYPE(AutoplayScript);
 namespace {
 
 // Reach of a flip, in table units around the pivot, and how far above the flipper to look.

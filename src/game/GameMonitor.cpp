@@ -10,6 +10,8 @@
 #include "table/PinballScript.h"
 
 namespace game {
+
+TB_REGISTER_TYPE(GameMonitor);
 namespace {
 // Slower than this (units per second) counts as standing still.
 constexpr float kStillSpeed = 0.05f;

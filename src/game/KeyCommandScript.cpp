@@ -6,6 +6,8 @@
 
 namespace game {
 
+TB_REGISTER_TYPE(KeyCommandScript);
+
 void KeyCommandScript::Reflect(platform::TypeBuilder<KeyCommandScript>& t) {
     t.Field("key", &KeyCommandScript::key)
         .Field("target", &KeyCommandScript::target)

@@ -5,6 +5,8 @@
 
 namespace game {
 
+TB_REGISTER_TYPE(AndroidQuitScript);
+
 void AndroidQuitScript::Reflect(platform::TypeBuilder<AndroidQuitScript>& t) {
     t.Field("escCount", &AndroidQuitScript::escCount);
 }

@@ -4,6 +4,8 @@
 
 namespace game {
 
+TB_REGISTER_TYPE(BallCameraScript);
+
 void BallCameraScript::Reflect(platform::TypeBuilder<BallCameraScript>& t) {
     t.Field("stdCamera", &BallCameraScript::stdCamera)
         .Field("initDistance", &BallCameraScript::initDistance);

@@ -4,6 +4,8 @@
 
 namespace game {
 
+TB_REGISTER_TYPE(BallScript);
+
 void BallScript::Reflect(platform::TypeBuilder<BallScript>& t) {
     t.Field("extraBall", &BallScript::extraBall)
         .Field("audioSourceCollision", &BallScript::audioSourceCollision)

@@ -5,6 +5,8 @@
 
 namespace game {
 
+TB_REGISTER_TYPE(ButtonPauseScript);
+
 void ButtonPauseScript::Reflect(platform::TypeBuilder<ButtonPauseScript>& t) {
     t.Field("fadeGroup", &ButtonPauseScript::fadeGroup)
         .Field("pinballScript", &ButtonPauseScript::pinballScript)

@@ -4,6 +4,8 @@
 
 namespace game {
 
+TB_REGISTER_TYPE(FlipperAnimation);
+
 void FlipperAnimation::Reflect(platform::TypeBuilder<FlipperAnimation>& t) {
     t.Field("inputKeyName", &FlipperAnimation::inputKeyName);
 }

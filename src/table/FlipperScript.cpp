@@ -6,6 +6,8 @@
 
 namespace game {
 
+TB_REGISTER_TYPE(FlipperScript);
+
 void FlipperScript::Reflect(platform::TypeBuilder<FlipperScript>& t) {
     t.Field("pinball", &FlipperScript::pinball)
         .Field("hinge", &FlipperScript::hinge)

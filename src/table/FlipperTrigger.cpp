@@ -2,6 +2,8 @@
 
 namespace game {
 
+TB_REGISTER_TYPE(FlipperTrigger);
+
 void FlipperTrigger::Reflect(platform::TypeBuilder<FlipperTrigger>& t) {
     t.Field("animator", &FlipperTrigger::animator);
 }

@@ -14,6 +14,8 @@
 
 namespace game {
 
+TB_REGISTER_TYPE(PinballScript);
+
 using platform::Overload;
 
 void PinballScript::Reflect(platform::TypeBuilder<PinballScript>& t) {

@@ -9,6 +9,8 @@
 
 namespace game {
 
+TB_REGISTER_TYPE(PlungerScript);
+
 void PlungerScript::Reflect(platform::TypeBuilder<PlungerScript>& t) {
     t.Field("flippers", &PlungerScript::flippers)
         .Field("isThrowing", &PlungerScript::isThrowing)

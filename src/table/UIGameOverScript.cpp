@@ -4,6 +4,8 @@
 
 namespace game {
 
+TB_REGISTER_TYPE(UIGameOverScript);
+
 void UIGameOverScript::Reflect(platform::TypeBuilder<UIGameOverScript>& t) {
     t.Field("pinball", &UIGameOverScript::pinball);
 }

@@ -4,6 +4,8 @@
 
 namespace game {
 
+TB_REGISTER_TYPE(UILifeScript);
+
 void UILifeScript::Reflect(platform::TypeBuilder<UILifeScript>& t) {
     t.Field("pinballManager", &UILifeScript::pinballManager);
 }

@@ -5,6 +5,8 @@
 
 namespace game {
 
+TB_REGISTER_TYPE(UIScoreScript);
+
 void UIScoreScript::Reflect(platform::TypeBuilder<UIScoreScript>& t) {
     t.Field("pinballManager", &UIScoreScript::pinballManager)
         .Field("audioSourceAddScore", &UIScoreScript::audioSourceAddScore)

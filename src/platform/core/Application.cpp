@@ -37,7 +37,9 @@ Application::~Application() {
     CurrentSlot() = previous_;
 }
 
-Application* Application::Current() { return CurrentSlot(); }
+Application* Application::Current() {
+    return CurrentSlot();
+}
 
 void Application::RunFrame() {
     if (!options_.realClock) {
@@ -86,15 +88,22 @@ void Application::Run(double maxSeconds) {
         const int target = Time::targetFrameRate();
         if (options_.realClock && target > 0) {
             const double remaining = 1.0 / target - (ClockSeconds() - frameStart);
-            if (remaining > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(remaining));
+            if (remaining > 0.0)
+                std::this_thread::sleep_for(std::chrono::duration<double>(remaining));
         }
     }
 }
 
-void Application::NotifyPause(bool paused) { scene_->NotifyApplicationPause(paused); }
-void Application::NotifyFocus(bool focused) { scene_->NotifyApplicationFocus(focused); }
+void Application::NotifyPause(bool paused) {
+    scene_->NotifyApplicationPause(paused);
+}
+void Application::NotifyFocus(bool focused) {
+    scene_->NotifyApplicationFocus(focused);
+}
 
-std::string Application::version() { return TB_VERSION; }
+std::string Application::version() {
+    return TB_VERSION;
+}
 
 std::string Application::systemLanguage() {
     const char* lang = std::getenv("LANG");

@@ -68,8 +68,12 @@ void Assets::AddSearchPath(std::string directory) {
     State().searchPaths.insert(State().searchPaths.begin(), std::move(directory));
 }
 
-const std::vector<std::string>& Assets::searchPaths() { return State().searchPaths; }
+const std::vector<std::string>& Assets::searchPaths() {
+    return State().searchPaths;
+}
 
-void Assets::ClearCache() { State().cache.clear(); }
+void Assets::ClearCache() {
+    State().cache.clear();
+}
 
 }  // namespace platform

@@ -28,7 +28,8 @@ private:
 class Assets {
 public:
     // Returns the asset, or nullptr with `error` set.
-    using Loader = std::function<std::shared_ptr<Asset>(const std::string& file, std::string& error)>;
+    using Loader =
+        std::function<std::shared_ptr<Asset>(const std::string& file, std::string& error)>;
 
     static void RegisterLoader(std::string_view kind, Loader loader);
     static bool HasLoader(std::string_view kind);
@@ -60,8 +61,8 @@ struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset,
         if (!loaded) return false;
         value = std::dynamic_pointer_cast<T>(loaded);
         if (!value) {
-            context.Error(node.mark(), "\"" + node.scalar() + "\" is not a " +
-                                           std::string(T::kAssetKind));
+            context.Error(node.mark(),
+                          "\"" + node.scalar() + "\" is not a " + std::string(T::kAssetKind));
             return false;
         }
         return true;

@@ -22,10 +22,14 @@ DataNode DataNode::Scalar(std::string text, DataMark mark) {
 
 const char* DataNode::KindName() const {
     switch (kind_) {
-        case Kind::Null: return "nothing";
-        case Kind::Scalar: return "a scalar";
-        case Kind::Sequence: return "a list";
-        case Kind::Map: return "a map";
+        case Kind::Null:
+            return "nothing";
+        case Kind::Scalar:
+            return "a scalar";
+        case Kind::Sequence:
+            return "a list";
+        case Kind::Map:
+            return "a map";
     }
     return "?";
 }

@@ -53,7 +53,8 @@ bool ReadString(std::string& value, const DataNode& node, LoadContext& context) 
 bool ReadFloats(float* values, int count, const DataNode& node, LoadContext& context,
                 std::string_view typeName) {
     if (!node.IsSequence() || static_cast<int>(node.items().size()) != count) {
-        Expected(context, node, std::string(typeName) + " ([" + std::to_string(count) + " numbers])");
+        Expected(context, node,
+                 std::string(typeName) + " ([" + std::to_string(count) + " numbers])");
         return false;
     }
     bool ok = true;
@@ -80,7 +81,8 @@ bool ReadEnum(int& value, const DataNode& node, LoadContext& context, std::strin
         }
     }
     std::string choices;
-    for (const auto& [name, raw] : names) choices += (choices.empty() ? "" : ", ") + std::string(name);
+    for (const auto& [name, raw] : names)
+        choices += (choices.empty() ? "" : ", ") + std::string(name);
     Expected(context, node, "one of " + std::string(typeName) + " (" + choices + ")");
     return false;
 }

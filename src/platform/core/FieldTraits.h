@@ -76,7 +76,9 @@ bool ReadEnum(int& value, const DataNode& node, LoadContext& context, std::strin
 template <>
 struct FieldTraits<bool> {
     static std::string_view Name() { return "bool"; }
-    static bool Read(bool& v, const DataNode& n, LoadContext& c) { return detail::ReadBool(v, n, c); }
+    static bool Read(bool& v, const DataNode& n, LoadContext& c) {
+        return detail::ReadBool(v, n, c);
+    }
 };
 template <>
 struct FieldTraits<int> {

@@ -35,9 +35,15 @@ spdlog::logger& ConsoleLogger() {
 
 }  // namespace
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     for (LogCapture* capture : Captures()) {
@@ -46,16 +52,28 @@ void Log::Write(LogLevel level, std::string_view message) {
     const ConsoleState& console = Console();
     if (!console.enabled || level < console.minimum) return;
     switch (level) {
-        case LogLevel::Info: ConsoleLogger().info("{}", message); break;
-        case LogLevel::Warning: ConsoleLogger().warn("{}", message); break;
-        case LogLevel::Error: ConsoleLogger().error("{}", message); break;
+        case LogLevel::Info:
+            ConsoleLogger().info("{}", message);
+            break;
+        case LogLevel::Warning:
+            ConsoleLogger().warn("{}", message);
+            break;
+        case LogLevel::Error:
+            ConsoleLogger().error("{}", message);
+            break;
     }
 }
 
-void Log::SetConsoleLevel(LogLevel minimum) { Console().minimum = minimum; }
-void Log::SetConsoleEnabled(bool enabled) { Console().enabled = enabled; }
+void Log::SetConsoleLevel(LogLevel minimum) {
+    Console().minimum = minimum;
+}
+void Log::SetConsoleEnabled(bool enabled) {
+    Console().enabled = enabled;
+}
 
-LogCapture::LogCapture() { Captures().push_back(this); }
+LogCapture::LogCapture() {
+    Captures().push_back(this);
+}
 
 LogCapture::~LogCapture() {
     auto& captures = Captures();
@@ -69,8 +87,9 @@ bool LogCapture::Contains(LogLevel level, std::string_view text) const {
 }
 
 int LogCapture::Count(LogLevel level) const {
-    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
-                                          [&](const LogEntry& entry) { return entry.level == level; }));
+    return static_cast<int>(
+        std::count_if(entries_.begin(), entries_.end(),
+                      [&](const LogEntry& entry) { return entry.level == level; }));
 }
 
 }  // namespace platform

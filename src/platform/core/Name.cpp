@@ -30,6 +30,8 @@ Name::Name(std::string_view text) {
     table.ids.emplace(stored, id_);
 }
 
-const std::string& Name::str() const { return Table().texts[id_]; }
+const std::string& Name::str() const {
+    return Table().texts[id_];
+}
 
 }  // namespace platform

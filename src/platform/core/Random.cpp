@@ -42,9 +42,13 @@ Xoshiro& Source() {
 
 }  // namespace
 
-void Random::InitState(std::uint64_t seed) { Source().Seed(seed); }
+void Random::InitState(std::uint64_t seed) {
+    Source().Seed(seed);
+}
 
-std::uint64_t Random::NextBits() { return Source().Next(); }
+std::uint64_t Random::NextBits() {
+    return Source().Next();
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;
@@ -63,7 +67,9 @@ float Random::Value() {
     return static_cast<float>(static_cast<double>(draw) / static_cast<double>(kSteps));
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 Vector3 Random::InsideUnitSphere() {
     while (true) {

@@ -77,13 +77,14 @@ bool FieldTraits<R, std::enable_if_t<detail::IsRecord<R>>>::Read(R& value, const
 
 template <class T>
 const TypeInfo& TypeRegistry::Register() {
-    TypeInfo& info = Add(std::string(T::kTypeName));
+    TypeInfo& info = Add(std::string(T::kTypeName), typeid(T));
     if constexpr (std::is_base_of_v<Component, T>) {
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
             info.create_ = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         }
         info.toSelf_ = [](Component* component) -> void* { return static_cast<T*>(component); };
-        if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) info.hooks_ |= kHookUpdate;
+        if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+            info.hooks_ |= kHookUpdate;
         if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) {
             info.hooks_ |= kHookFixedUpdate;
         }
@@ -99,3 +100,9 @@ const TypeInfo& TypeRegistry::Register() {
 }
 
 }  // namespace platform
+
+// Put in the .cpp file of a reflected type, inside its namespace: the type is registered at
+// start-up (RegisterStartupTypes) without being named in any shared list.
+#define TB_REGISTER_TYPE(T)                                                  \
+    [[maybe_unused]] static const bool tbRegistered##T =                     \
+        ::platform::AddStartupType(&::platform::TypeOf<T>)

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/Scheduler.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Scheduler.h"
 
 namespace platform {
 

@@ -14,13 +14,21 @@ ScreenState& State() {
 }
 }  // namespace
 
-int Screen::width() { return State().width; }
-int Screen::height() { return State().height; }
-float Screen::dpi() { return State().dpi; }
+int Screen::width() {
+    return State().width;
+}
+int Screen::height() {
+    return State().height;
+}
+float Screen::dpi() {
+    return State().dpi;
+}
 void Screen::SetSize(int width, int height) {
     State().width = width;
     State().height = height;
 }
-void Screen::SetDpi(float dpi) { State().dpi = dpi; }
+void Screen::SetDpi(float dpi) {
+    State().dpi = dpi;
+}
 
 }  // namespace platform

@@ -32,21 +32,43 @@ float Time::deltaTime() {
     const TimeState& s = State();
     return s.inFixedStep ? s.fixedDeltaTime : s.deltaTime;
 }
-float Time::unscaledDeltaTime() { return State().unscaledDeltaTime; }
-float Time::fixedDeltaTime() { return State().fixedDeltaTime; }
-void Time::SetFixedDeltaTime(float seconds) { State().fixedDeltaTime = std::max(1e-4f, seconds); }
-float Time::timeScale() { return State().timeScale; }
-void Time::SetTimeScale(float scale) { State().timeScale = std::max(0.0f, scale); }
+float Time::unscaledDeltaTime() {
+    return State().unscaledDeltaTime;
+}
+float Time::fixedDeltaTime() {
+    return State().fixedDeltaTime;
+}
+void Time::SetFixedDeltaTime(float seconds) {
+    State().fixedDeltaTime = std::max(1e-4f, seconds);
+}
+float Time::timeScale() {
+    return State().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    State().timeScale = std::max(0.0f, scale);
+}
 double Time::time() {
     const TimeState& s = State();
     return s.inFixedStep ? s.fixedTime : s.time;
 }
-double Time::unscaledTime() { return State().unscaledTime; }
-double Time::realtimeSinceStartup() { return State().unscaledTime; }
-long Time::frameCount() { return State().frameCount; }
-int Time::targetFrameRate() { return State().targetFrameRate; }
-void Time::SetTargetFrameRate(int framesPerSecond) { State().targetFrameRate = framesPerSecond; }
-bool Time::inFixedTimeStep() { return State().inFixedStep; }
+double Time::unscaledTime() {
+    return State().unscaledTime;
+}
+double Time::realtimeSinceStartup() {
+    return State().unscaledTime;
+}
+long Time::frameCount() {
+    return State().frameCount;
+}
+int Time::targetFrameRate() {
+    return State().targetFrameRate;
+}
+void Time::SetTargetFrameRate(int framesPerSecond) {
+    State().targetFrameRate = framesPerSecond;
+}
+bool Time::inFixedTimeStep() {
+    return State().inFixedStep;
+}
 
 void Time::Reset() {
     const float fixed = State().fixedDeltaTime;
@@ -64,8 +86,12 @@ void Time::BeginFrame(float realDelta) {
     ++s.frameCount;
 }
 
-void Time::EnterFixedStep(bool inside) { State().inFixedStep = inside; }
+void Time::EnterFixedStep(bool inside) {
+    State().inFixedStep = inside;
+}
 
-void Time::AdvanceFixedTime() { State().fixedTime += State().fixedDeltaTime; }
+void Time::AdvanceFixedTime() {
+    State().fixedTime += State().fixedDeltaTime;
+}
 
 }  // namespace platform

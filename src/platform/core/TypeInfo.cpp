@@ -1,6 +1,11 @@
 #include "platform/core/TypeInfo.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+
 #include "platform/core/Component.h"
+#include "platform/core/Log.h"
 
 namespace platform {
 
@@ -89,13 +94,50 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) const {
     return found == types_.end() ? nullptr : found->second.get();
 }
 
-TypeInfo& TypeRegistry::Add(std::string name) {
+namespace {
+
+std::string CppName(std::type_index type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    return name;
+}
+
+std::vector<const TypeInfo& (*)()>& StartupTypes() {
+    static std::vector<const TypeInfo& (*)()> types;
+    return types;
+}
+
+}  // namespace
+
+TypeInfo& TypeRegistry::Add(std::string name, std::type_index cppType) {
     auto& slot = types_[name];
     if (!slot) {
         slot = std::make_unique<TypeInfo>();
         slot->name_ = std::move(name);
+        slot->cppType_ = cppType;
+        return *slot;
     }
-    return *slot;
+    if (slot->cppType_ == cppType) return *slot;
+    std::string conflict = "type name \"" + name + "\" is registered by both " +
+                           CppName(slot->cppType_) + " and " + CppName(cppType);
+    Log::Error(conflict);
+    conflicts_.push_back(std::move(conflict));
+    auto& detached = unreachable_.emplace_back(std::make_unique<TypeInfo>());
+    detached->name_ = std::move(name);
+    detached->cppType_ = cppType;
+    return *detached;
+}
+
+bool AddStartupType(const TypeInfo& (*registerType)()) {
+    StartupTypes().push_back(registerType);
+    return true;
+}
+
+bool RegisterStartupTypes() {
+    for (auto registerType : StartupTypes()) registerType();
+    return TypeRegistry::Instance().conflicts().empty();
 }
 
 std::vector<std::string> TypeRegistry::Names() const {

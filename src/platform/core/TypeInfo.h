@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -86,6 +87,7 @@ private:
     friend class TypeRegistry;
 
     std::string name_;
+    std::type_index cppType_ = typeid(void);
     const TypeInfo* base_ = nullptr;
     unsigned hooks_ = 0;
     std::function<std::unique_ptr<Component>()> create_;
@@ -207,10 +209,23 @@ public:
 
     std::vector<std::string> Names() const;
 
+    // One line for every C++ type that asked for a name another type already holds. Such a
+    // type gets a record of its own that no scene can reach, so neither type writes through
+    // the other's members; start-up reports these lines and stops.
+    const std::vector<std::string>& conflicts() const { return conflicts_; }
+
 private:
-    TypeInfo& Add(std::string name);
+    TypeInfo& Add(std::string name, std::type_index cppType);
     std::unordered_map<std::string, std::unique_ptr<TypeInfo>> types_;
+    std::vector<std::unique_ptr<TypeInfo>> unreachable_;
+    std::vector<std::string> conflicts_;
 };
+
+// Types registered by the files that define them (TB_REGISTER_TYPE), gathered here so no
+// shared list names them all. RegisterStartupTypes registers each one.
+bool AddStartupType(const TypeInfo& (*registerType)());
+// Registers every startup type; false when any name is held by two C++ types.
+bool RegisterStartupTypes();
 
 template <class T>
 const TypeInfo& TypeOf() {
