@@ -35,7 +35,7 @@ public:
         table_ = scene.Find("Table");
         SceneObject* balls = table_ ? table_->Find("Balls") : nullptr;
         SceneObject* cameraObject = scene.Find("Main Camera");
-        shakeUi_ = scene.Find("ShakeUI");
+        shakeUi_ = scene.Find("Table/ShakeUI");
         if (!balls || balls->childCount() == 0 || !cameraObject || !shakeUi_) {
             ok_ = false;
             return;

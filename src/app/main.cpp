@@ -6,10 +6,10 @@
 #include "game/GameMonitor.h"
 #include "game/GameTypes.h"
 #include "platform/Runtime.h"
+#include "platform/core/Device.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
-#include "platform/input/Input.h"
 #include "table/PinballScript.h"
 #include "table/PlungerScript.h"
 
@@ -93,8 +93,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tractorbeam: %s has no table\n", line->scene.c_str());
         return 1;
     }
-    // Touches drive the flippers only where there is a touch screen; keys work elsewhere.
-    pinball->isMobile = line->touch || (!line->headless && platform::Input::touchSupported());
+    // Touches drive the flippers on a phone or tablet; on a computer, touch screen or not, the
+    // keys do, unless --touch asks for touches.
+    pinball->isMobile = line->touch || (!line->headless && platform::CurrentDeviceKind() ==
+                                                               platform::DeviceKind::Handheld);
 
     game::GameMonitor* monitor = nullptr;
     if (line->headless || line->autoplay) {

@@ -81,7 +81,7 @@ TEST_F(LaserTable, StrikingTheTopBarrierPaysAndOpensTheLanesUntilTheNextGame) {
 }
 
 TEST_F(LaserTable, TheNudgeKeyAndTheShakeButtonShakeTheCameraAndTheBall) {
-    platform::SceneObject* button = scene().Find("ShakeUI/ShakeButton");
+    platform::SceneObject* button = scene().Find("Table/ShakeUI/ShakeButton");
     ASSERT_TRUE(button->activeSelf()) << "shown for the game while shaking is allowed";
     auto* shake = scene().Find("Main Camera")->GetComponent<CameraShakeScript>();
 
@@ -101,7 +101,7 @@ TEST_F(LaserTable, TheNudgeKeyAndTheShakeButtonShakeTheCameraAndTheBall) {
 }
 
 TEST_F(LaserTable, TheShakeButtonStaysHiddenWhileShakingIsNotAllowed) {
-    platform::SceneObject* button = scene().Find("ShakeUI/ShakeButton");
+    platform::SceneObject* button = scene().Find("Table/ShakeUI/ShakeButton");
     pinball->SetTilt(false);
     pinball->NewGame();
     EXPECT_TRUE(button->activeSelf()) << "left as it was";
