@@ -2,6 +2,7 @@
 
 // Field traits and registration that need the whole scene model; included by SceneObject.h.
 
+#include <concepts>
 #include <string>
 #include <type_traits>
 
@@ -92,6 +93,13 @@ const TypeInfo& TypeRegistry::Register() {
             info.hooks_ |= kHookLateUpdate;
         }
     }
+    if constexpr (requires(const T& value) {
+                      { value.ValidateData() } -> std::convertible_to<std::string>;
+                  }) {
+        info.validate_ = [](const void* self) -> std::string {
+            return static_cast<const T*>(self)->ValidateData();
+        };
+    }
     if constexpr (detail::HasReflect<T>) {
         TypeBuilder<T> builder(info);
         T::Reflect(builder);
@@ -103,6 +111,6 @@ const TypeInfo& TypeRegistry::Register() {
 
 // Put in the .cpp file of a reflected type, inside its namespace: the type is registered at
 // start-up (RegisterStartupTypes) without being named in any shared list.
-#define TB_REGISTER_TYPE(T)                                                  \
-    [[maybe_unused]] static const bool tbRegistered##T =                     \
+#define TB_REGISTER_TYPE(T)                              \
+    [[maybe_unused]] static const bool tbRegistered##T = \
         ::platform::AddStartupType(&::platform::TypeOf<T>)

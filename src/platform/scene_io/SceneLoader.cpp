@@ -4,19 +4,18 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "platform/core/Assets.h"
+#include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -37,26 +36,36 @@ std::string Found(const DataNode& node) {
     return node.IsScalar() ? "\"" + node.scalar() + "\"" : node.KindName();
 }
 
-bool ReadFile(const std::string& path, std::string& text) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return !in.bad();
-}
+// Limits on what one file may hold; far above the table's needs, low enough that a hostile
+// or broken file fails at once instead of filling memory.
+constexpr std::size_t kMaxFileBytes = 16u << 20;
+constexpr int kMaxDepth = 128;
+constexpr std::size_t kMaxValues = 2'000'000;
 
 // Turns a yaml-cpp tree into DataNodes, reporting keys that are not plain names or that are
-// written twice (yaml-cpp keeps both silently).
+// written twice (yaml-cpp keeps both silently). An alias is copied where it is used, so the
+// values are counted as copied: a few hundred bytes of nested aliases cannot expand without
+// bound.
 class Converter {
 public:
     Converter(FileName file, std::vector<std::string>& errors)
         : file_(std::move(file)), errors_(errors) {}
 
-    DataNode Convert(const YAML::Node& node) {
+    DataNode Convert(const YAML::Node& node, int depth = 0) {
         const DataMark mark = MarkOf(node.Mark(), file_);
+        if (stopped_) return DataNode();
+        if (depth > kMaxDepth) {
+            Stop(mark, "values nest deeper than the loader's limit of " +
+                           std::to_string(kMaxDepth) + " levels");
+            return DataNode();
+        }
+        if (++values_ > kMaxValues) {
+            Stop(mark,
+                 "the file holds (with its aliases expanded) more than the loader's limit "
+                 "of " +
+                     std::to_string(kMaxValues) + " values");
+            return DataNode();
+        }
         switch (node.Type()) {
             case YAML::NodeType::Scalar:
                 return DataNode::Scalar(node.Scalar(), mark);
@@ -64,7 +73,10 @@ public:
                 DataNode list;
                 list.SetMark(mark);
                 list.MakeSequence();
-                for (const YAML::Node& item : node) list.Append(Convert(item));
+                for (const YAML::Node& item : node) {
+                    list.Append(Convert(item, depth + 1));
+                    if (stopped_) break;
+                }
                 return list;
             }
             case YAML::NodeType::Map: {
@@ -82,7 +94,8 @@ public:
                         Error(keyMark, "key \"" + key + "\" is written twice");
                         continue;
                     }
-                    DataNode value = Convert(entry.second);
+                    DataNode value = Convert(entry.second, depth + 1);
+                    if (stopped_) break;
                     // An empty value carries the mark of whatever follows it; its key is nearer.
                     if (value.IsNull() && value.mark().line != keyMark.line) value.SetMark(keyMark);
                     map.Insert(key, keyMark, std::move(value));
@@ -101,10 +114,20 @@ private:
     void Error(const DataMark& mark, const std::string& message) {
         errors_.push_back(mark.ToString() + ": " + message);
     }
+    void Stop(const DataMark& mark, const std::string& message) {
+        Error(mark, message);
+        stopped_ = true;
+    }
 
     FileName file_;
     std::vector<std::string>& errors_;
+    std::size_t values_ = 0;
+    bool stopped_ = false;
 };
+
+bool ReadFile(const std::string& path, std::string& text, std::string& error) {
+    return ReadRegularFile(path, kMaxFileBytes, text, error);
+}
 
 // Parses one YAML document into `document`; false when there is nothing to build from.
 bool Parse(const std::string& text, const FileName& file, DataNode& document,
@@ -505,6 +528,8 @@ void FileBuild::ReadFields(Component& component, const DataNode& entry, bool isO
         }
         field->Read(self, value, *this);
     }
+    const std::string problem = type.Validate(self);
+    if (!problem.empty()) Error(entry.mark(), type.name() + ": " + problem);
 }
 
 SceneObject* FileBuild::UseTemplate(const DataNode& file) {
@@ -639,8 +664,9 @@ SceneObject* Session::Template(const std::string& path, std::string& problem) {
         return nullptr;
     }
     std::string text;
-    if (!ReadFile(resolved, text)) {
-        problem = "cannot read template file \"" + path + "\"";
+    std::string readError;
+    if (!ReadFile(resolved, text, readError)) {
+        problem = "cannot read template file \"" + path + "\" (" + readError + ")";
         return nullptr;
     }
     const std::size_t errorsBefore = errors_.size();
@@ -715,7 +741,10 @@ LoadResult LoadScene(Scene& scene, const std::string& path) {
     const std::string resolved = Assets::Resolve(path);
     std::string text;
     if (resolved.empty()) return Fail({path + ": scene file not found"}, path);
-    if (!ReadFile(resolved, text)) return Fail({path + ": cannot read the scene file"}, path);
+    std::string error;
+    if (!ReadFile(resolved, text, error)) {
+        return Fail({path + ": cannot read the scene file (" + error + ")"}, path);
+    }
     return LoadSceneFromString(scene, text, path);
 }
 
