@@ -105,7 +105,17 @@ std::string BalanceRecorder::DeviceOf(platform::SceneObject& object) const {
             if (EndsWithScript(at->component(i).type().name())) return at->name();
         }
     }
-    return object.name();
+    // Numbered parts of one wall (Arch0, Arch1...) count for the wall.
+    const std::string& name = object.name();
+    const platform::SceneObject* parent = object.parent();
+    if (parent && parent != table) {
+        const std::string& group = parent->name();
+        const bool numbered =
+            name.size() > group.size() && name.compare(0, group.size(), group) == 0 &&
+            name.find_first_not_of("0123456789", group.size()) == std::string::npos;
+        if (numbered) return group;
+    }
+    return name;
 }
 
 void BalanceRecorder::Touched(platform::SceneObject& object) {

@@ -1,5 +1,6 @@
 #include "platform/scene_io/SceneLoader.h"
 
+#include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -129,22 +131,61 @@ bool ReadFile(const std::string& path, std::string& text, std::string& error) {
     return ReadRegularFile(path, kMaxFileBytes, text, error);
 }
 
+// Notes where each document's first value starts, and ignores the rest.
+class DocumentStarts final : public YAML::EventHandler {
+public:
+    std::vector<YAML::Mark> marks;
+    void OnDocumentStart(const YAML::Mark&) override { pending_ = true; }
+    void OnDocumentEnd() override {}
+    void OnNull(const YAML::Mark& mark, YAML::anchor_t) override { Value(mark); }
+    void OnAlias(const YAML::Mark& mark, YAML::anchor_t) override { Value(mark); }
+    void OnScalar(const YAML::Mark& mark, const std::string&, YAML::anchor_t,
+                  const std::string&) override {
+        Value(mark);
+    }
+    void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t,
+                         YAML::EmitterStyle::value) override {
+        Value(mark);
+    }
+    void OnSequenceEnd() override {}
+    void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t,
+                    YAML::EmitterStyle::value) override {
+        Value(mark);
+    }
+    void OnMapEnd() override {}
+
+private:
+    void Value(const YAML::Mark& mark) {
+        if (!pending_) return;
+        pending_ = false;
+        marks.push_back(mark);
+    }
+    bool pending_ = false;
+};
+
 // Parses one YAML document into `document`; false when there is nothing to build from.
 bool Parse(const std::string& text, const FileName& file, DataNode& document,
            std::vector<std::string>& errors) {
     // yaml-cpp reports through exceptions; they stop here.
     try {
-        const std::vector<YAML::Node> documents = YAML::LoadAll(text);
-        if (documents.empty()) {
+        // Counted first, and never past two: yaml-cpp's LoadAll makes documents without end
+        // from a stray ',' at the top level (until memory runs out).
+        std::istringstream in(text);
+        YAML::Parser parser(in);
+        DocumentStarts starts;
+        for (int calls = 0; calls < 3 && starts.marks.size() < 2; ++calls) {
+            if (!parser.HandleNextDocument(starts)) break;
+        }
+        if (starts.marks.empty()) {
             errors.push_back(*file + ":1:1: the file is empty (expected a map with \"objects\")");
             return false;
         }
-        if (documents.size() > 1) {
-            errors.push_back(MarkOf(documents[1].Mark(), file).ToString() +
+        if (starts.marks.size() > 1) {
+            errors.push_back(MarkOf(starts.marks[1], file).ToString() +
                              ": a file holds one YAML document");
         }
         Converter converter(file, errors);
-        document = converter.Convert(documents.front());
+        document = converter.Convert(YAML::Load(text));
         return true;
     } catch (const YAML::Exception& e) {
         errors.push_back(MarkOf(e.mark, file).ToString() + ": YAML syntax error: " + e.msg);

@@ -108,6 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
     Limits, HostileSceneTest,
     ::testing::Values(
         SceneCase{"AliasBomb", AliasBomb(), {"hostile.yaml:", "loader's limit of 2000000 values"}},
+        // Found by the fuzz run: yaml-cpp read documents without end from this.
+        SceneCase{"StrayCommaAtTopLevel",
+                  "{objects: []}, b\n",
+                  {"hostile.yaml:1:", "a file holds one YAML document"}},
         SceneCase{
             "DeepNesting",
             "objects: [{name: Deep, tag: " + std::string(150, '[') + std::string(150, ']') + "}]\n",
