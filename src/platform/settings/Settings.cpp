@@ -356,8 +356,8 @@ Attempt TryOpen(Store& store, const std::string& path) {
     store.db = db;
     if (rc != SQLITE_OK) return FromCode(db, rc, "open");
     sqlite3_extended_result_codes(db, 1);
-    // Short: a second game instance holding the lock should not stall this one's frames.
-    sqlite3_busy_timeout(db, 500);
+    // Long enough for another game opening the same store at the same moment.
+    sqlite3_busy_timeout(db, 5000);
     if (sqlite3_db_readonly(db, "main") == 1) {
         return Fail(OpenResult::Failed, "the file is read-only");
     }
@@ -370,23 +370,38 @@ Attempt TryOpen(Store& store, const std::string& path) {
     if (rc != SQLITE_OK) return FromCode(db, rc, "integrity check");
     if (check != "ok") return Fail(OpenResult::Damaged, "integrity check: " + check);
 
-    std::vector<std::string> columns;
-    rc = RunOnce(db, "PRAGMA table_info(settings)",
-                 [&](sqlite3_stmt* stmt) { columns.push_back(ColumnText(stmt, 1)); });
-    if (rc != SQLITE_OK) return FromCode(db, rc, "read layout");
-    if (columns.empty()) {
-        int objects = 0;
-        rc = RunOnce(db, "SELECT count(*) FROM sqlite_schema",
-                     [&](sqlite3_stmt* stmt) { objects = sqlite3_column_int(stmt, 0); });
-        if (rc != SQLITE_OK) return FromCode(db, rc, "read layout");
-        if (objects != 0) {
-            return Fail(OpenResult::Damaged, "it is a database of something else");
+    // The layout is read and, for a new store, made in one write transaction: two games
+    // starting together on a fresh store must not both make the table, nor take the other's
+    // half-made store for somebody else's database.
+    rc = RunOnce(db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) return FromCode(db, rc, "lock for reading the layout");
+    const Attempt layout = [&]() -> Attempt {
+        std::vector<std::string> columns;
+        int code = RunOnce(db, "PRAGMA table_info(settings)",
+                           [&](sqlite3_stmt* stmt) { columns.push_back(ColumnText(stmt, 1)); });
+        if (code != SQLITE_OK) return FromCode(db, code, "read layout");
+        if (!columns.empty()) {
+            if (columns != std::vector<std::string>{"key", "kind", "value"}) {
+                return Fail(OpenResult::Damaged, "the settings table has an unexpected layout");
+            }
+            return {OpenResult::Ok, {}};
         }
-    } else if (columns != std::vector<std::string>{"key", "kind", "value"}) {
-        return Fail(OpenResult::Damaged, "the settings table has an unexpected layout");
-    }
+        int objects = 0;
+        code = RunOnce(db, "SELECT count(*) FROM sqlite_schema",
+                       [&](sqlite3_stmt* stmt) { objects = sqlite3_column_int(stmt, 0); });
+        if (code != SQLITE_OK) return FromCode(db, code, "read layout");
+        if (objects != 0) return Fail(OpenResult::Damaged, "it is a database of something else");
+        // Only now that the file is known to be ours may it be changed.
+        code = RunOnce(db,
+                       "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT "
+                       "NULL, value)");
+        if (code != SQLITE_OK) return FromCode(db, code, "create table");
+        return {OpenResult::Ok, {}};
+    }();
+    rc = RunOnce(db, layout.result == OpenResult::Ok ? "COMMIT" : "ROLLBACK");
+    if (layout.result != OpenResult::Ok) return layout;
+    if (rc != SQLITE_OK) return FromCode(db, rc, "create table");
 
-    // Only now that the file is known to be ours may it be changed.
     std::string mode;
     rc = RunOnce(db, "PRAGMA journal_mode=WAL",
                  [&](sqlite3_stmt* stmt) { mode = ColumnText(stmt, 0); });
@@ -397,12 +412,6 @@ Attempt TryOpen(Store& store, const std::string& path) {
     }
     rc = RunOnce(db, "PRAGMA synchronous=FULL");
     if (rc != SQLITE_OK) return FromCode(db, rc, "set synchronous mode");
-    if (columns.empty()) {
-        rc = RunOnce(db,
-                     "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT "
-                     "NULL, value)");
-        if (rc != SQLITE_OK) return FromCode(db, rc, "create table");
-    }
 
     std::vector<std::string> ignored;
     rc = RunOnce(db, "SELECT key, kind, value FROM settings", [&](sqlite3_stmt* stmt) {
@@ -444,6 +453,8 @@ Attempt TryOpen(Store& store, const std::string& path) {
         rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
         if (rc != SQLITE_OK) return FromCode(db, rc, "prepare");
     }
+    // Short in play: another game holding the lock should not stall this one's frames.
+    sqlite3_busy_timeout(db, 500);
     return {OpenResult::Ok, {}};
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -110,6 +111,36 @@ TEST_F(StoreTest, FailingSavesAreLoggedOnceAndReportedUntilOneSucceeds) {
     Settings::Close();
     ASSERT_TRUE(Settings::Open(path_));
     EXPECT_EQ(Settings::GetInt("kept"), 14);
+}
+
+// Found by the kill test: games starting together on a new store both made its table, and
+// the loser ran on an in-memory store.
+TEST_F(StoreTest, GamesOpeningANewStoreTogetherAllKeepTheirValues) {
+    constexpr int kGames = 6;
+    std::vector<pid_t> children;
+    for (int i = 0; i < kGames; ++i) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            LogCapture capture;
+            const bool opened = Settings::Open(path_);
+            Settings::SetInt("game" + std::to_string(i), i);
+            const bool saved = Settings::Save();
+            Settings::Close();
+            _exit(opened && saved && capture.Count(LogLevel::Error) == 0 &&
+                          capture.Count(LogLevel::Warning) == 0
+                      ? 0
+                      : 1);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    ASSERT_TRUE(Settings::Open(path_));
+    for (int i = 0; i < kGames; ++i) EXPECT_EQ(Settings::GetInt("game" + std::to_string(i), -1), i);
 }
 
 }  // namespace
