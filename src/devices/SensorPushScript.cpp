@@ -16,7 +16,20 @@ void SensorPushScript::Reflect(platform::TypeBuilder<SensorPushScript>& t) {
         .Field("useForceRange", &SensorPushScript::useForceRange)
         .Field("forceRandomRange", &SensorPushScript::forceRandomRange)
         .Field("audioRelease", &SensorPushScript::audioRelease)
+        .Field("holdStrength", &SensorPushScript::holdStrength)
         .Operation("Push", &SensorPushScript::Push);
+}
+
+void SensorPushScript::FixedUpdate() {
+    if (holdStrength <= 0.0f || !rigidbodyHit) return;
+    platform::Rigidbody& ball = *rigidbodyHit;
+    const platform::Vector3 up = transform().up();
+    platform::Vector3 toCentre = transform().position() - ball.position();
+    toCentre -= up * glm::dot(toCentre, up);
+    const platform::Vector3 v = ball.velocity();
+    // Keep the motion off the plane (gravity into the playfield); replace the rest.
+    ball.SetVelocity(up * glm::dot(v, up) + toCentre * holdStrength);
+    ball.SetAngularVelocity(platform::Vector3(0.0f));
 }
 
 void SensorPushScript::OnTriggerEnter(platform::Collider& other) {

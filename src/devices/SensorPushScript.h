@@ -26,7 +26,12 @@ public:
     bool useForceRange = false;
     std::vector<float> forceRandomRange;
     platform::Ref<platform::AudioSource> audioRelease;
+    // A saucer: while its push is due, the ball is drawn to the kicker's centre (in the plane
+    // square to its up axis) at this rate per second, so the push always finds it. 0 holds
+    // nothing.
+    float holdStrength = 0.0f;
 
+    void FixedUpdate() override;
     void OnTriggerEnter(platform::Collider& other) override;
     void OnCollisionEnter(const platform::Collision& collision) override;
 
