@@ -134,5 +134,25 @@ TEST_F(SaucerTest, HoldsTheBallUntilItsPushWhenAsked) {
     }
 }
 
+TEST_F(SaucerTest, AFastBallRattlesThrough) {
+    kicker->holdStrength = 12.0f;
+    kicker->holdMaxSpeed = 10.0f;
+    Shoot({0.0f, 0.272f, 3.4f}, {0.0f, 0.0f, 20.0f});
+    Run(0.3f);
+    EXPECT_GT(body->transform().position().z, 7.0f);
+}
+
+TEST_F(SaucerTest, LetsGoOfABallTakenAway) {
+    kicker->holdStrength = 12.0f;
+    Shoot({0.0f, 0.272f, 3.4f}, {0.0f, 0.0f, 6.0f});
+    Run(0.3f);
+    ASSERT_NEAR(body->transform().position().z, 4.0f, 0.1f);
+    // Carried off (a teleport): it rolls on where it was put.
+    Shoot({5.0f, 0.272f, -5.0f}, {0.0f, 0.0f, -3.0f});
+    Run(0.2f);
+    EXPECT_LT(body->transform().position().z, -5.3f);
+    EXPECT_NEAR(body->transform().position().x, 5.0f, 0.05f);
+}
+
 }  // namespace
 }  // namespace game::testing

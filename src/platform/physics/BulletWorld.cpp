@@ -153,6 +153,9 @@ Owner OwnerOf(const btCollisionObject* object) {
 
 int g_worlds = 0;
 
+// Marks a contact point solved as an impact in the last sub-step (a bit Bullet leaves free).
+constexpr int kImpactFlag = 1 << 12;
+
 // Bullet makes contacts a little before the surfaces touch and lets the gap close at its own
 // speed, which eats a slow ball's bounce (at 1 kHz a gap of 0.02 is 20 units/s). So a contact
 // whose gap closes within this sub-step is an impact, solved as touching with its full bounce,
@@ -170,6 +173,7 @@ public:
             const btRigidBody* b = btRigidBody::upcast(manifold.getBody1());
             for (int p = 0; p < manifold.getNumContacts(); ++p) {
                 btManifoldPoint& point = manifold.getContactPoint(p);
+                point.m_contactPointFlags &= ~kImpactFlag;
                 const btScalar gap = point.getDistance();
                 // Continuous sweeps add their own points (untagged, for a fast body); those
                 // are left to Bullet, which takes the bounce once the surfaces meet.
@@ -179,6 +183,7 @@ public:
                 saved_.push_back({&point, gap, point.m_combinedRestitution});
                 if (closing.dot(point.m_normalWorldOnB) * info.m_timeStep >= gap) {
                     point.m_distance1 = 0.0f;
+                    point.m_contactPointFlags |= kImpactFlag;
                 } else {
                     point.m_combinedRestitution = 0.0f;
                 }
@@ -979,10 +984,10 @@ void World::CollectContacts() {
             ColliderRecord* c1 = Resolve(object1, point.m_partId1);
             if (!c0 || !c1 || c0 == c1) continue;
             const bool trigger = c0->trigger || c1->trigger;
-            // A solid contact counts once it is close or has pushed: an impact is solved
-            // before the gap has closed.
+            // A solid contact counts once it is close, or when it was solved as an impact
+            // before its gap closed.
             if (point.getDistance() > (trigger ? 0.0f : kContactOffset) &&
-                (trigger || !(point.m_appliedImpulse > 0.0f)))
+                (trigger || !(point.m_contactPointFlags & kImpactFlag)))
                 continue;
             if (!Collides(*c0, *c1)) continue;
             const bool swap = c0->id > c1->id;
