@@ -1,6 +1,7 @@
 #include "cameras/CameraSwitch.h"
 
 #include "cameras/FPSCamera.h"
+#include "cameras/ObstructionHandler.h"
 #include "cameras/RTSCamera.h"
 #include "cameras/StandardCamera.h"
 #include "cameras/TopDownCamera.h"
@@ -121,6 +122,22 @@ void CameraSwitch::ShowWalker(bool shown) {
     if (fps && fps->targetVisible != shown) fps->ToggleShowTarget();
 }
 
-void CameraSwitch::StopObstructionFading() {}
+namespace {
+
+// Fading and the tint off on the handler on `target` or below it, when there is one.
+void StopFading(platform::SceneObject* target) {
+    ObstructionHandler* handler =
+        target ? target->GetComponentInChildren<ObstructionHandler>(true) : nullptr;
+    if (!handler) return;
+    handler->obstructionSetting.active = false;
+    handler->obstructionSetting.changeTargetColor = false;
+}
+
+}  // namespace
+
+void CameraSwitch::StopObstructionFading() {
+    if (standard) StopFading(standard->target.get());
+    if (topDown) StopFading(topDown->target.get());
+}
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #include "settings/StandardCameraSettings.h"
 
+#include "cameras/ObstructionHandler.h"
 #include "cameras/StandardCamera.h"
+#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/settings/Settings.h"
 #include "settings/PanelFields.h"
@@ -28,6 +30,8 @@ void StandardCameraSettings::Reflect(platform::TypeBuilder<StandardCameraSetting
         .Field("rotateWithTargetField", &StandardCameraSettings::rotateWithTargetField)
         .Field("orbitInputField", &StandardCameraSettings::orbitInputField)
         .Field("useCollisionField", &StandardCameraSettings::useCollisionField)
+        .Field("fadeObstructionsField", &StandardCameraSettings::fadeObstructionsField)
+        .Field("highlightTargetField", &StandardCameraSettings::highlightTargetField)
         .Operation("InitializeSettings", &StandardCameraSettings::InitializeSettings)
         .Operation("Reset", &StandardCameraSettings::Reset)
         .Operation("SetOffsetX", &StandardCameraSettings::SetOffsetX)
@@ -47,12 +51,17 @@ void StandardCameraSettings::Reflect(platform::TypeBuilder<StandardCameraSetting
         .Operation("SetAllowOrbit", &StandardCameraSettings::SetAllowOrbit)
         .Operation("SetRotateWithTarget", &StandardCameraSettings::SetRotateWithTarget)
         .Operation("SetOrbitInput", &StandardCameraSettings::SetOrbitInput)
-        .Operation("SetCollisions", &StandardCameraSettings::SetCollisions);
+        .Operation("SetCollisions", &StandardCameraSettings::SetCollisions)
+        .Operation("SetFadeObstructions", &StandardCameraSettings::SetFadeObstructions)
+        .Operation("SetHighlightTarget", &StandardCameraSettings::SetHighlightTarget);
 }
 
 void StandardCameraSettings::InitializeSettings() {
     platform::Camera* main = platform::Camera::main();
     camera = main ? main->object().GetComponent<StandardCamera>() : nullptr;
+    obstructionHandler = camera && camera->target
+                             ? camera->target->GetComponentInChildren<ObstructionHandler>(true)
+                             : nullptr;
     const CameraSettings* keys = panel::Keys();
     if (!keys) return;
     panel::Fill(*this, xOffsetField, keys->STANDARD_LOCAL_OFFSET_X(),
@@ -100,6 +109,12 @@ void StandardCameraSettings::InitializeSettings() {
                 &StandardCameraSettings::SetOrbitInput);
     panel::Fill(*this, useCollisionField, keys->STANDARD_USE_COLLISION(),
                 camera && camera->useCollision, &StandardCameraSettings::SetCollisions);
+    panel::Fill(*this, fadeObstructionsField, keys->STANDARD_FADE_OBSTRUCTIONS(),
+                obstructionHandler && obstructionHandler->obstructionSetting.active,
+                &StandardCameraSettings::SetFadeObstructions);
+    panel::Fill(*this, highlightTargetField, keys->STANDARD_HIGHLIGHT_TARGET(),
+                obstructionHandler && obstructionHandler->obstructionSetting.changeTargetColor,
+                &StandardCameraSettings::SetHighlightTarget);
 }
 
 void StandardCameraSettings::Reset() {
@@ -123,6 +138,8 @@ void StandardCameraSettings::Reset() {
     panel::StoreFlag(keys->STANDARD_ROTATE_WITH_TARGET(), true);
     platform::Settings::SetString(keys->STANDARD_ORBIT_INPUT(), "Fire1");
     panel::StoreFlag(keys->STANDARD_USE_COLLISION(), true);
+    panel::StoreFlag(keys->STANDARD_FADE_OBSTRUCTIONS(), false);
+    panel::StoreFlag(keys->STANDARD_HIGHLIGHT_TARGET(), false);
     InitializeSettings();
 }
 
@@ -250,6 +267,28 @@ void StandardCameraSettings::SetCollisions() {
     if (!keys || !useCollisionField) return;
     panel::Store(*useCollisionField, keys->STANDARD_USE_COLLISION(),
                  camera ? &camera->useCollision : nullptr);
+}
+
+void StandardCameraSettings::SetFadeObstructions() {
+    const CameraSettings* keys = panel::Keys();
+    if (!keys || !fadeObstructionsField) return;
+    if (!obstructionHandler) {
+        platform::Log::Info("Your target is missing the ObstructionHandler component.");
+        return;
+    }
+    panel::Store(*fadeObstructionsField, keys->STANDARD_FADE_OBSTRUCTIONS(),
+                 &obstructionHandler->obstructionSetting.active);
+}
+
+void StandardCameraSettings::SetHighlightTarget() {
+    const CameraSettings* keys = panel::Keys();
+    if (!keys || !highlightTargetField) return;
+    if (!obstructionHandler) {
+        platform::Log::Info("Your target is missing the ObstructionHandler component.");
+        return;
+    }
+    panel::Store(*highlightTargetField, keys->STANDARD_HIGHLIGHT_TARGET(),
+                 &obstructionHandler->obstructionSetting.changeTargetColor);
 }
 
 void StandardCameraSettings::OnPointerEnter(const platform::PointerEventData&) {

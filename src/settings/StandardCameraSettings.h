@@ -10,6 +10,7 @@
 namespace game {
 
 class StandardCamera;
+class ObstructionHandler;
 
 // The follow camera's settings panel: shows the stored values, applies each change at once
 // to the camera on the main camera's object and stores it under its key. While the pointer is
@@ -44,8 +45,10 @@ public:
     platform::Ref<platform::Toggle> rotateWithTargetField;
     platform::Ref<platform::InputField> orbitInputField;
     platform::Ref<platform::Toggle> useCollisionField;
+    platform::Ref<platform::Toggle> fadeObstructionsField;
+    platform::Ref<platform::Toggle> highlightTargetField;
 
-    // Finds the camera and shows the stored values.
+    // Finds the camera (and its target's obstruction handler) and shows the stored values.
     void InitializeSettings();
     // Writes the factory values to every key of the panel, then shows them.
     void Reset();
@@ -68,12 +71,15 @@ public:
     void SetRotateWithTarget();
     void SetOrbitInput();
     void SetCollisions();
+    void SetFadeObstructions();
+    void SetHighlightTarget();
 
     void OnPointerEnter(const platform::PointerEventData& data) override;
     void OnPointerExit(const platform::PointerEventData& data) override;
 
 private:
     platform::Ref<StandardCamera> camera;
+    platform::Ref<ObstructionHandler> obstructionHandler;
 };
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #include "settings/TopDownCameraSettings.h"
 
+#include "cameras/ObstructionHandler.h"
 #include "cameras/TopDownCamera.h"
+#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/settings/Settings.h"
 #include "settings/PanelFields.h"
@@ -22,6 +24,8 @@ void TopDownCameraSettings::Reflect(platform::TypeBuilder<TopDownCameraSettings>
         .Field("yOrbitSmoothField", &TopDownCameraSettings::yOrbitSmoothField)
         .Field("allowOrbitField", &TopDownCameraSettings::allowOrbitField)
         .Field("orbitInputField", &TopDownCameraSettings::orbitInputField)
+        .Field("fadeObstructionsField", &TopDownCameraSettings::fadeObstructionsField)
+        .Field("highlightTargetField", &TopDownCameraSettings::highlightTargetField)
         .Operation("InitializeSettings", &TopDownCameraSettings::InitializeSettings)
         .Operation("Reset", &TopDownCameraSettings::Reset)
         .Operation("SetDistance", &TopDownCameraSettings::SetDistance)
@@ -35,12 +39,17 @@ void TopDownCameraSettings::Reflect(platform::TypeBuilder<TopDownCameraSettings>
         .Operation("SetXRotation", &TopDownCameraSettings::SetXRotation)
         .Operation("SetYOrbitSmooth", &TopDownCameraSettings::SetYOrbitSmooth)
         .Operation("SetAllowOrbit", &TopDownCameraSettings::SetAllowOrbit)
-        .Operation("SetOrbitInput", &TopDownCameraSettings::SetOrbitInput);
+        .Operation("SetOrbitInput", &TopDownCameraSettings::SetOrbitInput)
+        .Operation("SetFadeObstructions", &TopDownCameraSettings::SetFadeObstructions)
+        .Operation("SetHighlightTarget", &TopDownCameraSettings::SetHighlightTarget);
 }
 
 void TopDownCameraSettings::InitializeSettings() {
     platform::Camera* main = platform::Camera::main();
     camera = main ? main->object().GetComponent<TopDownCamera>() : nullptr;
+    obstructionHandler = camera && camera->target
+                             ? camera->target->GetComponentInChildren<ObstructionHandler>(true)
+                             : nullptr;
     const CameraSettings* keys = panel::Keys();
     if (!keys) return;
     panel::Fill(*this, distanceField, keys->TOPDOWN_DISTANCE(),
@@ -70,6 +79,12 @@ void TopDownCameraSettings::InitializeSettings() {
     panel::Fill(*this, orbitInputField, keys->TOPDOWN_ORBIT_INPUT(),
                 camera ? camera->input.MOUSE_ORBIT : std::string(),
                 &TopDownCameraSettings::SetOrbitInput);
+    panel::Fill(*this, fadeObstructionsField, keys->TOPDOWN_FADE_OBSTRUCTIONS(),
+                obstructionHandler && obstructionHandler->obstructionSetting.active,
+                &TopDownCameraSettings::SetFadeObstructions);
+    panel::Fill(*this, highlightTargetField, keys->TOPDOWN_HIGHLIGHT_TARGET(),
+                obstructionHandler && obstructionHandler->obstructionSetting.changeTargetColor,
+                &TopDownCameraSettings::SetHighlightTarget);
 }
 
 void TopDownCameraSettings::Reset() {
@@ -87,6 +102,8 @@ void TopDownCameraSettings::Reset() {
     platform::Settings::SetFloat(keys->TOPDOWN_Y_ORBIT_SMOOTH(), 10.0f);
     panel::StoreFlag(keys->TOPDOWN_ALLOW_ORBIT(), true);
     platform::Settings::SetString(keys->TOPDOWN_ORBIT_INPUT(), "Fire1");
+    panel::StoreFlag(keys->TOPDOWN_FADE_OBSTRUCTIONS(), false);
+    panel::StoreFlag(keys->TOPDOWN_HIGHLIGHT_TARGET(), false);
     InitializeSettings();
 }
 
@@ -172,6 +189,28 @@ void TopDownCameraSettings::SetOrbitInput() {
     if (!keys || !orbitInputField) return;
     panel::Store(*orbitInputField, keys->TOPDOWN_ORBIT_INPUT(),
                  camera ? &camera->input.MOUSE_ORBIT : nullptr);
+}
+
+void TopDownCameraSettings::SetFadeObstructions() {
+    const CameraSettings* keys = panel::Keys();
+    if (!keys || !fadeObstructionsField) return;
+    if (!obstructionHandler) {
+        platform::Log::Info("Your target is missing the ObstructionHandler component.");
+        return;
+    }
+    panel::Store(*fadeObstructionsField, keys->TOPDOWN_FADE_OBSTRUCTIONS(),
+                 &obstructionHandler->obstructionSetting.active);
+}
+
+void TopDownCameraSettings::SetHighlightTarget() {
+    const CameraSettings* keys = panel::Keys();
+    if (!keys || !highlightTargetField) return;
+    if (!obstructionHandler) {
+        platform::Log::Info("Your target is missing the ObstructionHandler component.");
+        return;
+    }
+    panel::Store(*highlightTargetField, keys->TOPDOWN_HIGHLIGHT_TARGET(),
+                 &obstructionHandler->obstructionSetting.changeTargetColor);
 }
 
 void TopDownCameraSettings::OnPointerEnter(const platform::PointerEventData&) {

@@ -10,6 +10,7 @@
 namespace game {
 
 class TopDownCamera;
+class ObstructionHandler;
 
 // The top-down camera's settings panel: shows the stored values, applies each change at once
 // to the camera on the main camera's object and stores it under its key. While the pointer is
@@ -38,8 +39,10 @@ public:
     platform::Ref<platform::Slider> yOrbitSmoothField;
     platform::Ref<platform::Toggle> allowOrbitField;
     platform::Ref<platform::InputField> orbitInputField;
+    platform::Ref<platform::Toggle> fadeObstructionsField;
+    platform::Ref<platform::Toggle> highlightTargetField;
 
-    // Finds the camera and shows the stored values.
+    // Finds the camera (and its target's obstruction handler) and shows the stored values.
     void InitializeSettings();
     // Writes the factory values to every key of the panel, then shows them.
     void Reset();
@@ -56,12 +59,15 @@ public:
     void SetYOrbitSmooth();
     void SetAllowOrbit();
     void SetOrbitInput();
+    void SetFadeObstructions();
+    void SetHighlightTarget();
 
     void OnPointerEnter(const platform::PointerEventData& data) override;
     void OnPointerExit(const platform::PointerEventData& data) override;
 
 private:
     platform::Ref<TopDownCamera> camera;
+    platform::Ref<ObstructionHandler> obstructionHandler;
 };
 
 }  // namespace game

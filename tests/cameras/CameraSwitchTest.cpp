@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/ui/Toggle.h"
 #include "support/CameraRig.h"
 #include "support/CaseName.h"
 
@@ -81,6 +82,25 @@ TEST_F(CameraSwitchTest, AStoredFirstPersonChoiceHidesTheWalkerAndTellsIt) {
     EXPECT_TRUE(fps->targetVisible);
     EXPECT_TRUE(model->GetComponent<platform::MeshRenderer>()->enabled());
     EXPECT_FALSE(player->firstPersonMode);
+}
+
+TEST_F(CameraSwitchTest, TheModesThatDoNotFollowTheBallStopItsObstructionFading) {
+    Launch();
+    RunFrames(1);
+    modeList->SetValue(1);
+    EXPECT_TRUE(obstruction->obstructionSetting.active);
+    EXPECT_TRUE(obstruction->obstructionSetting.changeTargetColor);
+    modeList->SetValue(2);
+    EXPECT_FALSE(obstruction->obstructionSetting.active);
+    EXPECT_FALSE(obstruction->obstructionSetting.changeTargetColor);
+    // Back to following, the follow panel's stored toggles decide.
+    modeList->SetValue(0);
+    EXPECT_TRUE(obstruction->obstructionSetting.active);
+    Widget<platform::Toggle>("Window/Follow/FadeObstructions/Toggle").SetIsOn(false);
+    modeList->SetValue(3);
+    modeList->SetValue(0);
+    EXPECT_FALSE(obstruction->obstructionSetting.active);
+    EXPECT_TRUE(obstruction->obstructionSetting.changeTargetColor);
 }
 
 TEST_F(CameraSwitchTest, AnIndexOutsideTheModesChangesNothing) {

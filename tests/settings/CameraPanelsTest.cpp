@@ -63,6 +63,8 @@ TEST_F(CameraPanelsTest, ResetWritesEachPanelsFactoryValuesAndShowsThem) {
         {"StandardAllowOrbit", 1},
         {"StandardRotateWithTarget", 1},
         {"StandardOrbitInput", "Fire1"},
+        {"StandardFadeObstructions", 0},
+        {"StandardHighlightTarget", 0},
         {"StandardUseCollision", 1},
         {"TopDownDistance", -50.0f},
         {"TopDownAllowZoom", 1},
@@ -76,6 +78,8 @@ TEST_F(CameraPanelsTest, ResetWritesEachPanelsFactoryValuesAndShowsThem) {
         {"TopDownYOrbitSmooth", 10.0f},
         {"TopDownAllowOrbit", 1},
         {"TopDownOrbitInput", "Fire1"},
+        {"TopDownFadeObstructions", 0},
+        {"TopDownHighlightTarget", 0},
         {"RTSInvertPan", 1},
         {"RTSPanSmooth", 75.0f},
         {"RTSPanInput", "Fire1"},
@@ -103,6 +107,7 @@ TEST_F(CameraPanelsTest, ResetWritesEachPanelsFactoryValuesAndShowsThem) {
     EXPECT_EQ(follow->position.zoomStep, 10.0f);
     EXPECT_EQ(Widget<platform::Slider>("Window/Follow/ZoomStep/Slider").value, 10.0f);
     EXPECT_EQ(rts->input.ORBIT_Y, "Fire2");
+    EXPECT_FALSE(obstruction->obstructionSetting.active);
     EXPECT_EQ(fps->bounceAmplitude, 2.0f);
 }
 
@@ -208,6 +213,27 @@ INSTANTIATE_TEST_SUITE_P(
                    "FPSUseBounce", 0,
                    [](const auto& rig, const Stored& v) { EXPECT_EQ(rig.fps->useBounce, On(v)); }}),
     testsupport::CaseName{});
+
+TEST_F(CameraPanelsTest, TheObstructionTogglesWorkOnTheHandlerOfTheCamerasTarget) {
+    Launch();
+    RunFrames(1);
+    Widget<platform::Toggle>("Window/Follow/FadeObstructions/Toggle").SetIsOn(false);
+    EXPECT_FALSE(obstruction->obstructionSetting.active);
+    EXPECT_EQ(Settings::GetInt("StandardFadeObstructions", -1), 0);
+    Widget<platform::Toggle>("Window/Follow/HighlightTarget/Toggle").SetIsOn(false);
+    EXPECT_FALSE(obstruction->obstructionSetting.changeTargetColor);
+    EXPECT_EQ(Settings::GetInt("StandardHighlightTarget", -1), 0);
+
+    // A target without a handler: each use says so and stores nothing.
+    follow->target = walker;
+    followPanel->InitializeSettings();
+    Settings::DeleteKey("StandardFadeObstructions");
+    platform::LogCapture log;
+    Widget<platform::Toggle>("Window/Follow/FadeObstructions/Toggle").SetIsOn(true);
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Info,
+                             "Your target is missing the ObstructionHandler component."));
+    EXPECT_FALSE(Settings::HasKey("StandardFadeObstructions"));
+}
 
 TEST_F(CameraPanelsTest, FirstRunShowsAndKeepsTheCamerasOwnValues) {
     Launch();

@@ -11,6 +11,7 @@
 #include "cameras/CharacterAnimController.h"
 #include "cameras/CollisionHandler.h"
 #include "cameras/FPSCamera.h"
+#include "cameras/ObstructionHandler.h"
 #include "cameras/PlayerController.h"
 #include "cameras/RTSCamera.h"
 #include "cameras/StandardCamera.h"
@@ -67,6 +68,8 @@ public:
 
         ball = &scene.CreateObject("Ball");
         ball->transform().SetPosition({0.0f, 0.27f, 0.0f});
+        ball->AddComponent<platform::MeshRenderer>();
+        obstruction = ball->AddComponent<game::ObstructionHandler>();
 
         walker = &scene.CreateObject("Walker");
         walker->SetLayer(12);
@@ -153,6 +156,7 @@ public:
     platform::Camera* view = nullptr;
     platform::Animator* animator = nullptr;
     game::PlayerController* player = nullptr;
+    game::ObstructionHandler* obstruction = nullptr;
     game::StandardCamera* follow = nullptr;
     game::TopDownCamera* topDown = nullptr;
     game::RTSCamera* rts = nullptr;
