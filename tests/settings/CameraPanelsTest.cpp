@@ -35,6 +35,67 @@ void ExpectStored(const std::string& key, const Stored& expected) {
     }
 }
 
+// Every camera parameter key in the registry's order, with what the panels' resets leave
+// there: the factory values, and for "TopDownXRotation" (which no reset touches) the -70 the
+// reset test stores first.
+const std::vector<std::pair<std::string, Stored>> kFactory = {
+    {"StandardLocalOffsetX", 0.0f},
+    {"StandardLocalOffsetY", 0.0f},
+    {"StandardLocalOffsetZ", 0.0f},
+    {"StandardDistance", -8.0f},
+    {"StandardZoomSmooth", 2.0f},
+    {"StandardZoomStep", 10.0f},
+    {"StandardMaxZoom", -2.0f},
+    {"StandardMinZoom", -15.0f},
+    {"StandardFollowSmooth", 0.05f},
+    {"StandardUseSmoothFollow", 1},
+    {"StandardMaxXOrbit", 25.0f},
+    {"StandardMinXOrbit", -50.0f},
+    {"StandardXOrbitSmooth", 5.0f},
+    {"StandardYOrbitSmooth", 5.0f},
+    {"StandardAllowOrbit", 1},
+    {"StandardRotateWithTarget", 1},
+    {"StandardOrbitInput", "Fire1"},
+    {"StandardFadeObstructions", 0},
+    {"StandardHighlightTarget", 0},
+    {"StandardUseCollision", 1},
+    {"TopDownDistance", -50.0f},
+    {"TopDownAllowZoom", 1},
+    {"TopDownZoomSmooth", 2.0f},
+    {"TopDownZoomStep", 10.0f},
+    {"TopDownMaxZoom", -30.0f},
+    {"TopDownMinZoom", -60.0f},
+    {"TopDownFollowSmooth", 0.05f},
+    {"TopDownUseSmoothFollow", 1},
+    {"TopDownXRotation", -70.0f},
+    {"TopDownYOrbitSmooth", 10.0f},
+    {"TopDownAllowOrbit", 1},
+    {"TopDownOrbitInput", "Fire1"},
+    {"TopDownFadeObstructions", 0},
+    {"TopDownHighlightTarget", 0},
+    {"RTSInvertPan", 1},
+    {"RTSPanSmooth", 75.0f},
+    {"RTSPanInput", "Fire1"},
+    {"RTSDistance", 40.0f},
+    {"RTSAllowZoom", 1},
+    {"RTSZoomSmooth", 2.0f},
+    {"RTSZoomStep", 10.0f},
+    {"RTSMaxZoom", 25.0f},
+    {"RTSMinZoom", 80.0f},
+    {"RTSXRotation", 50.0f},
+    {"RTSYOrbitSmooth", 100.0f},
+    {"RTSAllowOrbit", 1},
+    {"RTSOrbitInput", "Fire2"},
+    {"FPSLocalYOffset", 2.0f},
+    {"FPSUseSmoothLook", 1},
+    {"FPSSMoothLookTime", 10.0f},
+    {"FPSXLookSensitivity", 200.0f},
+    {"FPSYLookSensitivity", 320.0f},
+    {"FPSUseBounce", 1},
+    {"FPSBounceFrequency", 4.0f},
+    {"FPSBounceAmplitude", 2.0f},
+};
+
 class CameraPanelsTest : public testsupport::CameraRig {};
 
 TEST_F(CameraPanelsTest, ResetWritesEachPanelsFactoryValuesAndShowsThem) {
@@ -45,64 +106,7 @@ TEST_F(CameraPanelsTest, ResetWritesEachPanelsFactoryValuesAndShowsThem) {
     topDownPanel->Reset();
     rtsPanel->Reset();
     fpsPanel->Reset();
-    const std::vector<std::pair<std::string, Stored>> expected = {
-        {"StandardLocalOffsetX", 0.0f},
-        {"StandardLocalOffsetY", 0.0f},
-        {"StandardLocalOffsetZ", 0.0f},
-        {"StandardDistance", -8.0f},
-        {"StandardZoomSmooth", 2.0f},
-        {"StandardZoomStep", 10.0f},
-        {"StandardMaxZoom", -2.0f},
-        {"StandardMinZoom", -15.0f},
-        {"StandardFollowSmooth", 0.05f},
-        {"StandardUseSmoothFollow", 1},
-        {"StandardMaxXOrbit", 25.0f},
-        {"StandardMinXOrbit", -50.0f},
-        {"StandardXOrbitSmooth", 5.0f},
-        {"StandardYOrbitSmooth", 5.0f},
-        {"StandardAllowOrbit", 1},
-        {"StandardRotateWithTarget", 1},
-        {"StandardOrbitInput", "Fire1"},
-        {"StandardFadeObstructions", 0},
-        {"StandardHighlightTarget", 0},
-        {"StandardUseCollision", 1},
-        {"TopDownDistance", -50.0f},
-        {"TopDownAllowZoom", 1},
-        {"TopDownZoomSmooth", 2.0f},
-        {"TopDownZoomStep", 10.0f},
-        {"TopDownMaxZoom", -30.0f},
-        {"TopDownMinZoom", -60.0f},
-        {"TopDownFollowSmooth", 0.05f},
-        {"TopDownUseSmoothFollow", 1},
-        {"TopDownXRotation", -70.0f},
-        {"TopDownYOrbitSmooth", 10.0f},
-        {"TopDownAllowOrbit", 1},
-        {"TopDownOrbitInput", "Fire1"},
-        {"TopDownFadeObstructions", 0},
-        {"TopDownHighlightTarget", 0},
-        {"RTSInvertPan", 1},
-        {"RTSPanSmooth", 75.0f},
-        {"RTSPanInput", "Fire1"},
-        {"RTSDistance", 40.0f},
-        {"RTSAllowZoom", 1},
-        {"RTSZoomSmooth", 2.0f},
-        {"RTSZoomStep", 10.0f},
-        {"RTSMaxZoom", 25.0f},
-        {"RTSMinZoom", 80.0f},
-        {"RTSXRotation", 50.0f},
-        {"RTSYOrbitSmooth", 100.0f},
-        {"RTSAllowOrbit", 1},
-        {"RTSOrbitInput", "Fire2"},
-        {"FPSLocalYOffset", 2.0f},
-        {"FPSUseSmoothLook", 1},
-        {"FPSSMoothLookTime", 10.0f},
-        {"FPSXLookSensitivity", 200.0f},
-        {"FPSYLookSensitivity", 320.0f},
-        {"FPSUseBounce", 1},
-        {"FPSBounceFrequency", 4.0f},
-        {"FPSBounceAmplitude", 2.0f},
-    };
-    for (const auto& [key, value] : expected) ExpectStored(key, value);
+    for (const auto& [key, value] : kFactory) ExpectStored(key, value);
     // The follow camera's built-in zoom step is 2; the factory value reaches it.
     EXPECT_EQ(follow->position.zoomStep, 10.0f);
     EXPECT_EQ(Widget<platform::Slider>("Window/Follow/ZoomStep/Slider").value, 10.0f);
@@ -233,6 +237,40 @@ TEST_F(CameraPanelsTest, TheObstructionTogglesWorkOnTheHandlerOfTheCamerasTarget
     EXPECT_TRUE(log.Contains(platform::LogLevel::Info,
                              "Your target is missing the ObstructionHandler component."));
     EXPECT_FALSE(Settings::HasKey("StandardFadeObstructions"));
+}
+
+Stored Read(const std::string& key, const Stored& kind) {
+    if (std::holds_alternative<float>(kind)) return Settings::GetFloat(key, -12345.0f);
+    if (std::holds_alternative<int>(kind)) return Settings::GetInt(key, -12345);
+    return Settings::GetString(key, "?");
+}
+
+TEST_F(CameraPanelsTest, EveryCameraKeyIsWrittenAndReadBackAfterARelaunch) {
+    Launch();
+    RunFrames(1);
+    for (int mode : {1, 2, 3, 0}) modeList->SetValue(mode);
+    Widget<platform::Slider>("Window/Follow/ZoomStep/Slider").SetValue(12.0f);
+    int written = Settings::HasKey("CameraType") ? 1 : 0;
+    std::vector<Stored> before;
+    for (const auto& [key, kind] : kFactory) {
+        written += Settings::HasKey(key) ? 1 : 0;
+        before.push_back(Read(key, kind));
+    }
+    EXPECT_EQ(written, 56);
+
+    Restart();
+    RunFrames(1);
+    for (int mode : {1, 2, 3, 0}) modeList->SetValue(mode);
+    int readBack = Settings::GetInt("CameraType", -1) == 0 ? 1 : 0;
+    for (std::size_t i = 0; i < kFactory.size(); ++i) {
+        const bool same = Read(kFactory[i].first, kFactory[i].second) == before[i];
+        EXPECT_TRUE(same) << kFactory[i].first;
+        readBack += same ? 1 : 0;
+    }
+    EXPECT_EQ(readBack, 56);
+    EXPECT_EQ(follow->position.zoomStep, 12.0f);
+    RecordProperty("keys_written", written);
+    RecordProperty("keys_read_back", readBack);
 }
 
 TEST_F(CameraPanelsTest, FirstRunShowsAndKeepsTheCamerasOwnValues) {
