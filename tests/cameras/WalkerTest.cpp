@@ -102,6 +102,17 @@ TEST_F(WalkerTest, TheFirstPersonCameraSitsAtEyeHeightAndClampsItsPitch) {
     EXPECT_EQ(fps->pitch(), 80.0f);
 }
 
+TEST_F(WalkerTest, TabShowsAndHidesThePointerInFirstPersonMode) {
+    EXPECT_TRUE(platform::Input::cursorVisible());
+    modeList->SetValue(3);
+    Scripted().TapKey(Key::Tab);
+    RunFrames(1);
+    EXPECT_FALSE(platform::Input::cursorVisible());
+    Scripted().TapKey(Key::Tab);
+    RunFrames(1);
+    EXPECT_TRUE(platform::Input::cursorVisible());
+}
+
 TEST_F(WalkerTest, TheHeadBobsWhileWalkingAndStopsAtOnceWhenSwitchedOff) {
     modeList->SetValue(3);
     Scripted().PressKey(Key::W);
