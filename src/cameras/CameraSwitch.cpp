@@ -87,7 +87,10 @@ void Show(platform::Component* panel, bool on) {
 
 }  // namespace
 
-void CameraSwitch::SwitchTo(int mode) {
+void CameraSwitch::SwitchTo(int newMode) {
+    mode = newMode;
+    followed = standard ? standard->target.get() : nullptr;
+    followedFromAbove = topDown ? topDown->target.get() : nullptr;
     Enable(standard.get(), mode == 0);
     Show(standardSettings.get(), mode == 0);
     Enable(topDown.get(), mode == 1);
@@ -116,6 +119,21 @@ void CameraSwitch::SwitchTo(int mode) {
     ShowWalker(mode != 3);
     TogglePlayerFPSMode.Invoke(mode == 3);
     if (mode == 2 || mode == 3) StopObstructionFading();
+}
+
+void CameraSwitch::Update() {
+    platform::SceneObject* now = standard ? standard->target.get() : nullptr;
+    platform::SceneObject* nowFromAbove = topDown ? topDown->target.get() : nullptr;
+    if (now == followed.get() && nowFromAbove == followedFromAbove.get()) return;
+    followed = now;
+    followedFromAbove = nowFromAbove;
+    if (mode == 2 || mode == 3) {
+        StopObstructionFading();
+    } else if (mode == 0 && standardSettings) {
+        standardSettings->ApplyObstructionToggles();
+    } else if (mode == 1 && topdownSettings) {
+        topdownSettings->ApplyObstructionToggles();
+    }
 }
 
 void CameraSwitch::ShowWalker(bool shown) {

@@ -17,7 +17,9 @@ class FPSCameraSettings;
 // Enables exactly one of the four camera controllers on the main camera (0 follow,
 // 1 top-down, 2 strategy, 3 first-person), shows only that mode's settings panel, filled from
 // the stored settings, tells the walker whether first-person mode is on, and switches off
-// obstruction fading for the two modes that do not follow the ball.
+// obstruction fading for the two modes that do not follow the ball. A new ball is a new
+// target with fading of its own: the switch gives it the mode's fading (off for strategy and
+// first-person, as the panel's toggles show for the others) as soon as a camera takes it.
 class CameraSwitch : public platform::Component {
 public:
     static constexpr std::string_view kTypeName = "CameraSwitch";
@@ -42,8 +44,10 @@ public:
     void SwitchToRTS();
     void SwitchToFPS();
 
+    void Update() override;
+
 private:
-    void SwitchTo(int mode);
+    void SwitchTo(int newMode);
     void ShowWalker(bool shown);
     void StopObstructionFading();
 
@@ -51,6 +55,10 @@ private:
     platform::Ref<TopDownCamera> topDown;
     platform::Ref<RTSCamera> rts;
     platform::Ref<FPSCamera> fps;
+    int mode = -1;
+    // The targets the mode's fading was last given to.
+    platform::Ref<platform::SceneObject> followed;
+    platform::Ref<platform::SceneObject> followedFromAbove;
 };
 
 }  // namespace game

@@ -59,9 +59,7 @@ void StandardCameraSettings::Reflect(platform::TypeBuilder<StandardCameraSetting
 void StandardCameraSettings::InitializeSettings() {
     platform::Camera* main = platform::Camera::main();
     camera = main ? main->object().GetComponent<StandardCamera>() : nullptr;
-    obstructionHandler = camera && camera->target
-                             ? camera->target->GetComponentInChildren<ObstructionHandler>(true)
-                             : nullptr;
+    TargetHandler();
     const CameraSettings* keys = panel::Keys();
     if (!keys) return;
     panel::Fill(*this, xOffsetField, keys->STANDARD_LOCAL_OFFSET_X(),
@@ -272,7 +270,7 @@ void StandardCameraSettings::SetCollisions() {
 void StandardCameraSettings::SetFadeObstructions() {
     const CameraSettings* keys = panel::Keys();
     if (!keys || !fadeObstructionsField) return;
-    if (!obstructionHandler) {
+    if (!TargetHandler()) {
         platform::Log::Info("Your target is missing the ObstructionHandler component.");
         return;
     }
@@ -283,12 +281,31 @@ void StandardCameraSettings::SetFadeObstructions() {
 void StandardCameraSettings::SetHighlightTarget() {
     const CameraSettings* keys = panel::Keys();
     if (!keys || !highlightTargetField) return;
-    if (!obstructionHandler) {
+    if (!TargetHandler()) {
         platform::Log::Info("Your target is missing the ObstructionHandler component.");
         return;
     }
     panel::Store(*highlightTargetField, keys->STANDARD_HIGHLIGHT_TARGET(),
                  &obstructionHandler->obstructionSetting.changeTargetColor);
+}
+
+ObstructionHandler* StandardCameraSettings::TargetHandler() {
+    platform::SceneObject* target = camera ? camera->target.get() : nullptr;
+    obstructionHandler =
+        target ? target->GetComponentInChildren<ObstructionHandler>(true) : nullptr;
+    return obstructionHandler.get();
+}
+
+void StandardCameraSettings::ApplyObstructionToggles() {
+    const CameraSettings* keys = panel::Keys();
+    if (!keys || !TargetHandler()) return;
+    // Never stored: the new handler's own values stand, as on a first fill.
+    panel::Fill(*this, fadeObstructionsField, keys->STANDARD_FADE_OBSTRUCTIONS(),
+                obstructionHandler->obstructionSetting.active,
+                &StandardCameraSettings::SetFadeObstructions);
+    panel::Fill(*this, highlightTargetField, keys->STANDARD_HIGHLIGHT_TARGET(),
+                obstructionHandler->obstructionSetting.changeTargetColor,
+                &StandardCameraSettings::SetHighlightTarget);
 }
 
 void StandardCameraSettings::OnPointerEnter(const platform::PointerEventData&) {

@@ -74,10 +74,17 @@ public:
     void SetFadeObstructions();
     void SetHighlightTarget();
 
+    // Gives a new target (the next ball) the fading and tint the toggles show; the
+    // camera switch calls it when the followed object changes.
+    void ApplyObstructionToggles();
+
     void OnPointerEnter(const platform::PointerEventData& data) override;
     void OnPointerExit(const platform::PointerEventData& data) override;
 
 private:
+    // The handler on the camera's target as it is now: the target changes with every ball.
+    ObstructionHandler* TargetHandler();
+
     platform::Ref<StandardCamera> camera;
     platform::Ref<ObstructionHandler> obstructionHandler;
 };

@@ -47,9 +47,7 @@ void TopDownCameraSettings::Reflect(platform::TypeBuilder<TopDownCameraSettings>
 void TopDownCameraSettings::InitializeSettings() {
     platform::Camera* main = platform::Camera::main();
     camera = main ? main->object().GetComponent<TopDownCamera>() : nullptr;
-    obstructionHandler = camera && camera->target
-                             ? camera->target->GetComponentInChildren<ObstructionHandler>(true)
-                             : nullptr;
+    TargetHandler();
     const CameraSettings* keys = panel::Keys();
     if (!keys) return;
     panel::Fill(*this, distanceField, keys->TOPDOWN_DISTANCE(),
@@ -194,7 +192,7 @@ void TopDownCameraSettings::SetOrbitInput() {
 void TopDownCameraSettings::SetFadeObstructions() {
     const CameraSettings* keys = panel::Keys();
     if (!keys || !fadeObstructionsField) return;
-    if (!obstructionHandler) {
+    if (!TargetHandler()) {
         platform::Log::Info("Your target is missing the ObstructionHandler component.");
         return;
     }
@@ -205,12 +203,31 @@ void TopDownCameraSettings::SetFadeObstructions() {
 void TopDownCameraSettings::SetHighlightTarget() {
     const CameraSettings* keys = panel::Keys();
     if (!keys || !highlightTargetField) return;
-    if (!obstructionHandler) {
+    if (!TargetHandler()) {
         platform::Log::Info("Your target is missing the ObstructionHandler component.");
         return;
     }
     panel::Store(*highlightTargetField, keys->TOPDOWN_HIGHLIGHT_TARGET(),
                  &obstructionHandler->obstructionSetting.changeTargetColor);
+}
+
+ObstructionHandler* TopDownCameraSettings::TargetHandler() {
+    platform::SceneObject* target = camera ? camera->target.get() : nullptr;
+    obstructionHandler =
+        target ? target->GetComponentInChildren<ObstructionHandler>(true) : nullptr;
+    return obstructionHandler.get();
+}
+
+void TopDownCameraSettings::ApplyObstructionToggles() {
+    const CameraSettings* keys = panel::Keys();
+    if (!keys || !TargetHandler()) return;
+    // Never stored: the new handler's own values stand, as on a first fill.
+    panel::Fill(*this, fadeObstructionsField, keys->TOPDOWN_FADE_OBSTRUCTIONS(),
+                obstructionHandler->obstructionSetting.active,
+                &TopDownCameraSettings::SetFadeObstructions);
+    panel::Fill(*this, highlightTargetField, keys->TOPDOWN_HIGHLIGHT_TARGET(),
+                obstructionHandler->obstructionSetting.changeTargetColor,
+                &TopDownCameraSettings::SetHighlightTarget);
 }
 
 void TopDownCameraSettings::OnPointerEnter(const platform::PointerEventData&) {

@@ -103,6 +103,32 @@ TEST_F(CameraSwitchTest, TheModesThatDoNotFollowTheBallStopItsObstructionFading)
     EXPECT_TRUE(obstruction->obstructionSetting.changeTargetColor);
 }
 
+TEST_F(CameraSwitchTest, EachNewBallGetsTheModesFading) {
+    Launch();
+    RunFrames(1);
+    auto serve = [&] {
+        platform::SceneObject& next = runtime->scene().CreateObject("Next Ball");
+        next.AddComponent<platform::MeshRenderer>();
+        auto* handler = next.AddComponent<ObstructionHandler>();
+        follow->SetCameraTarget(&next);
+        RunFrames(1);
+        return handler;
+    };
+    // Following with nothing stored yet: the ball's own fading stands, and is kept.
+    Settings::DeleteKey("StandardFadeObstructions");
+    EXPECT_TRUE(serve()->obstructionSetting.active);
+    EXPECT_EQ(Settings::GetInt("StandardFadeObstructions", -1), 1);
+    // Following with fading switched off on the panel.
+    Widget<platform::Toggle>("Window/Follow/FadeObstructions/Toggle").SetIsOn(false);
+    EXPECT_FALSE(serve()->obstructionSetting.active);
+    // First person: never any fading or tint.
+    Widget<platform::Toggle>("Window/Follow/FadeObstructions/Toggle").SetIsOn(true);
+    modeList->SetValue(3);
+    ObstructionHandler* handler = serve();
+    EXPECT_FALSE(handler->obstructionSetting.active);
+    EXPECT_FALSE(handler->obstructionSetting.changeTargetColor);
+}
+
 TEST_F(CameraSwitchTest, AnIndexOutsideTheModesChangesNothing) {
     Launch();
     RunFrames(1);
