@@ -25,7 +25,6 @@ public:
         if (event_) event_->RemoveListener(id_);
         event_ = nullptr;
     }
-    bool joined() const { return event_ != nullptr; }
 
 private:
     platform::WiredEvent<bool>* event_ = nullptr;

@@ -19,7 +19,6 @@ public:
     void UpdateMultiTouchInput();
     float PinchInput() const { return pinchInput; }
     float SpinInput() const { return spinInput; }
-    bool isSpinning() const { return spinning; }
 
     // The direction of a - b in degrees, counter-clockwise from +x, in [0, 360).
     static float Angle(platform::Vector2 a, platform::Vector2 b);
