@@ -3,6 +3,8 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "support/CameraRig.h"
 #include "support/CaseName.h"
@@ -127,6 +129,40 @@ TEST_F(CameraSwitchTest, EachNewBallGetsTheModesFading) {
     ObstructionHandler* handler = serve();
     EXPECT_FALSE(handler->obstructionSetting.active);
     EXPECT_FALSE(handler->obstructionSetting.changeTargetColor);
+}
+
+// The controls as the player uses them: a click on the fold button, then on the drop-down
+// and on one of its modes.
+TEST_F(CameraSwitchTest, ThePlayerOpensTheWindowAndPicksAModeWithThePointer) {
+    Launch();
+    RunFrames(1);
+    auto click = [&](const platform::SceneObject& object) {
+        const platform::Vector2 at = platform::ui::RectOf(object).center();
+        Scripted().MoveMouse(at);
+        RunFrames(1);
+        Scripted().PressMouseButton(0);
+        RunFrames(1);
+        Scripted().ReleaseMouseButton(0);
+        RunFrames(1);
+    };
+    ASSERT_FALSE(Find("Window").activeSelf());
+    click(Find("Fold"));
+    EXPECT_TRUE(Find("Window").activeSelf());
+    EXPECT_EQ(Settings::GetInt("CameraSettingsActive", -1), 1);
+
+    click(Find("Mode"));
+    ASSERT_NE(modeList->list(), nullptr);
+    const platform::SceneObject* strategy = nullptr;
+    for (auto* text : modeList->list()->GetComponentsInChildren<platform::Text>()) {
+        if (text->text == "Strategy") strategy = &text->object();
+    }
+    ASSERT_NE(strategy, nullptr);
+    click(*strategy);
+    EXPECT_TRUE(rts->enabled());
+    EXPECT_FALSE(follow->enabled());
+    EXPECT_TRUE(Find("Window/Strategy").activeSelf());
+    EXPECT_EQ(Settings::GetInt("CameraType", -1), 2);
+    EXPECT_EQ(Widget<platform::Text>("Mode/Caption").text, "Strategy");
 }
 
 TEST_F(CameraSwitchTest, AnIndexOutsideTheModesChangesNothing) {

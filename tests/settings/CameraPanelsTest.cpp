@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiEventSystem.h"
 #include "settings/UIButton_WindowHider.h"
@@ -275,7 +276,11 @@ TEST_F(CameraPanelsTest, EveryCameraKeyIsWrittenAndReadBackAfterARelaunch) {
 
 TEST_F(CameraPanelsTest, FirstRunShowsAndKeepsTheCamerasOwnValues) {
     Launch();
-    RunFrames(1);
+    Settings::SetInt("CameraSettingsActive", 1);
+    RunFrames(2);
+    EXPECT_EQ(Widget<platform::Text>("Window/Follow/ZoomStep/Value").text, "2.0");
+    EXPECT_EQ(Widget<platform::Text>("Window/Follow/FollowSmooth/Value").text, "0.05");
+    EXPECT_EQ(Widget<platform::Text>("Window/Follow/ZoomSmooth/Value").text, "100");
     EXPECT_EQ(Widget<platform::Slider>("Window/Follow/ZoomStep/Slider").value, 2.0f);
     EXPECT_EQ(follow->position.zoomStep, 2.0f);
     EXPECT_FLOAT_EQ(Settings::GetFloat("StandardZoomStep", -1.0f), 2.0f);
