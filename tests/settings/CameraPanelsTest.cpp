@@ -280,7 +280,7 @@ TEST_F(CameraPanelsTest, FirstRunShowsAndKeepsTheCamerasOwnValues) {
     RunFrames(2);
     EXPECT_EQ(Widget<platform::Text>("Window/Follow/ZoomStep/Value").text, "2.0");
     EXPECT_EQ(Widget<platform::Text>("Window/Follow/FollowSmooth/Value").text, "0.05");
-    EXPECT_EQ(Widget<platform::Text>("Window/Follow/ZoomSmooth/Value").text, "100");
+    EXPECT_EQ(Widget<platform::Text>("Window/Follow/ZoomSmooth/Value").text, "100.0");
     EXPECT_EQ(Widget<platform::Slider>("Window/Follow/ZoomStep/Slider").value, 2.0f);
     EXPECT_EQ(follow->position.zoomStep, 2.0f);
     EXPECT_FLOAT_EQ(Settings::GetFloat("StandardZoomStep", -1.0f), 2.0f);
