@@ -1444,12 +1444,15 @@ public:
             return m_closestHitFraction;
         }
         m_closestHitFraction = fraction;
-        if (hits.empty()) hits.push_back(hit);
-        hits.front() = hit;
+        nearest = hit;
+        found = true;
         return fraction;
     }
 
     std::vector<RaycastHit> hits;
+    // A first-hit cast keeps its hit here, so a hit costs no allocation.
+    RaycastHit nearest;
+    bool found = false;
 
 private:
     Vector3 origin_;
@@ -1499,8 +1502,8 @@ bool World::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int laye
     if (!(reach > 0.0f)) return false;
     RayCollector collector(ray.origin, direction, reach, layerMask, false);
     dynamics_->rayTest(ToBt(ray.origin), ToBt(ray.origin + direction * reach), collector);
-    if (collector.hits.empty()) return false;
-    hit = collector.hits.front();
+    if (!collector.found) return false;
+    hit = collector.nearest;
     return true;
 }
 
