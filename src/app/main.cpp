@@ -17,6 +17,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputService.h"
+#include "platform/render/Camera.h"
 #include "platform/settings/Settings.h"
 #include "table/BallScript.h"
 #include "table/PinballScript.h"
@@ -239,6 +240,15 @@ int Run(app::CommandLine line) {
     // Touches drive the flippers only where there is a touch screen; keys work elsewhere.
     pinball->isMobile = line.touch || (!line.headless && platform::Input::touchSupported());
 
+    // Nothing is drawn headless: the cameras' per-frame work (orbiting, collision rays, fading)
+    // only costs time. Their operations still answer calls (the table hands them each ball).
+    if (line.headless) {
+        for (platform::Camera* camera : scene.FindComponents<platform::Camera>()) {
+            platform::SceneObject& rig = camera->object();
+            for (std::size_t i = 0; i < rig.componentCount(); ++i)
+                rig.component(i).SetEnabled(false);
+        }
+    }
     Helpers helpers;
     if (line.headless || line.autoplay || tape) helpers = AddHelpers(scene, *pinball, line);
     if (tape) tape->Attach(*platform::InputService::Current(), helpers, *pinball);
