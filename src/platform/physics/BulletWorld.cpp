@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/SphereBoxAlgorithm.h"
 
 namespace platform::detail {
 
@@ -222,6 +223,7 @@ World::World(const PhysicsOptions& options)
     for (auto& row : layerMatrix_) row = 0xffffffffu;
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<FilteringDispatcher>(configuration_.get(), *this);
+    RegisterSphereBoxAlgorithm(*dispatcher_);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     filter_ = std::make_unique<LayerFilter>(*this);
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
