@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/CaseName.h"
 #include "table/BallScript.h"
@@ -232,6 +234,35 @@ TEST_F(TableLightsTest, AllThreeLanesLitPayTheBonusAndLightAMission) {
     int running = 0;
     for (const auto& lamp : arrows.lightsArrow) running += lamp->IsMissionStart() ? 1 : 0;
     EXPECT_EQ(running, 1);
+}
+
+TEST_F(TableLightsTest, TheKickbackSendsABallInTheLeftOutlaneBackIntoPlay) {
+    Park();
+    const int life = pinball->life;
+    // Rolling down the left outlane; the button goes down as the ball meets the kickback.
+    Throw(-4.97f, -6.0f, {0.0f, 0.0f, -6.0f});
+    for (int frame = 0; frame < 120 && LocalPosition().z > -6.95f; ++frame) {
+        runtime->app().RunFrame(1.0f / 60.0f);
+    }
+    ASSERT_LE(LocalPosition().z, -6.95f);
+    runtime->scripted().PressButton("Fire1");
+    Run(0.25f);
+    runtime->scripted().ReleaseButton("Fire1");
+    float highest = LocalPosition().z;
+    for (int frame = 0; frame < 90; ++frame) {
+        runtime->app().RunFrame(1.0f / 60.0f);
+        highest = std::max(highest, LocalPosition().z);
+    }
+    EXPECT_GT(highest, -4.6f) << "out of the top of the outlane";
+    EXPECT_EQ(pinball->life, life);
+}
+
+TEST_F(TableLightsTest, UnfiredTheKickbackLetsTheBallRollOffItAndDrain) {
+    Park();
+    const int life = pinball->life;
+    Throw(-4.97f, -6.0f, {0.0f, 0.0f, -6.0f});
+    Run(4.0f);
+    EXPECT_EQ(pinball->life, life + 1);
 }
 
 TEST_F(TableLightsTest, AttractShowsRunBetweenGamesOnly) {
