@@ -16,6 +16,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/CaseName.h"
 #include "table/BallScript.h"
@@ -263,6 +264,16 @@ TEST_F(TableLightsTest, UnfiredTheKickbackLetsTheBallRollOffItAndDrain) {
     Throw(-4.97f, -6.0f, {0.0f, 0.0f, -6.0f});
     Run(4.0f);
     EXPECT_EQ(pinball->life, life + 1);
+}
+
+TEST_F(TableLightsTest, GSwitchesBetweenTheTablesGravityAndThreeQuartersOfIt) {
+    const float fast = platform::Physics::gravity().y;
+    runtime->scripted().TapKey(platform::Key::G);
+    Run(0.05f);
+    EXPECT_NEAR(platform::Physics::gravity().y, 0.75f * fast, 1.0f);
+    runtime->scripted().TapKey(platform::Key::G);
+    Run(0.05f);
+    EXPECT_EQ(platform::Physics::gravity().y, fast);
 }
 
 TEST_F(TableLightsTest, AttractShowsRunBetweenGamesOnly) {
