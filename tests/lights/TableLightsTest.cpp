@@ -133,7 +133,7 @@ TEST_P(BumperKickTest, ABallLeavesABumperOneToTwoMetresPerSecondFasterThanItCame
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BumperKickTest,
-    ::testing::Values(KickCase{"slow from below", "Bumper2", 0.0f, 1.0f, 10.0f},
+    ::testing::Values(KickCase{"slow from the left", "Bumper2", 1.0f, 0.0f, 10.0f},
                       KickCase{"one metre a second from the side", "Bumper0", 1.0f, 0.2f, 20.0f},
                       KickCase{"two metres a second from the right", "Bumper1", -1.0f, 0.3f,
                                40.0f}),
@@ -172,12 +172,12 @@ TEST_F(TableLightsTest, AScriptedBallLocksALanePaysABumperAndCompletesAMission) 
                 Find<LightScript>("Table/LaneLights/Lamp0").locked);
     EXPECT_EQ(pinball->score - start, 550);
 
-    // Into the lower bumper from below: 75 a tenth of a second later, its cap lit.
+    // Into the lower bumper from the left: 75 a tenth of a second later, its cap lit.
     BumperScript& bumper = Find<BumperScript>("Table/Bumpers/Bumper2");
     LightScript& cap = Find<LightScript>("Table/Bumpers/Bumper2/Cap");
     int hits = 0;
     bumper.bumperTriggerEvent.AddListener([&] { ++hits; });
-    Throw(-0.4f, 2.9f, {0.0f, 0.0f, 15.0f});
+    Throw(-1.6f, 3.7f, {15.0f, 0.0f, 0.0f});
     for (int frame = 0; frame < 30 && hits == 0; ++frame) Run(1.0f / 60.0f);
     ASSERT_EQ(hits, 1);
     EXPECT_EQ(pinball->score - start, 550) << "nothing at the hit itself";
@@ -237,15 +237,22 @@ TEST_F(TableLightsTest, AllThreeLanesLitPayTheBonusAndLightAMission) {
     EXPECT_EQ(running, 1);
 }
 
-TEST_F(TableLightsTest, TheKickbackSendsABallInTheLeftOutlaneBackIntoPlay) {
-    Park();
+// A ball falling through the gap between the flippers, from above the flippers' tips.
+class KickbackTest : public TableLightsTest {
+protected:
+    void FallThroughTheMiddle() {
+        Park();
+        Throw(-0.4f, -7.0f, {0.0f, 0.0f, -8.0f});
+    }
+};
+
+TEST_F(KickbackTest, FiredAsTheBallMeetsItTheKickbackSendsItBackUpTheTable) {
+    FallThroughTheMiddle();
     const int life = pinball->life;
-    // Rolling down the left outlane; the button goes down as the ball meets the kickback.
-    Throw(-4.97f, -6.0f, {0.0f, 0.0f, -6.0f});
-    for (int frame = 0; frame < 120 && LocalPosition().z > -6.95f; ++frame) {
+    for (int frame = 0; frame < 120 && LocalPosition().z > -8.75f; ++frame) {
         runtime->app().RunFrame(1.0f / 60.0f);
     }
-    ASSERT_LE(LocalPosition().z, -6.95f);
+    ASSERT_LE(LocalPosition().z, -8.75f);
     runtime->scripted().PressButton("Fire1");
     Run(0.25f);
     runtime->scripted().ReleaseButton("Fire1");
@@ -254,15 +261,14 @@ TEST_F(TableLightsTest, TheKickbackSendsABallInTheLeftOutlaneBackIntoPlay) {
         runtime->app().RunFrame(1.0f / 60.0f);
         highest = std::max(highest, LocalPosition().z);
     }
-    EXPECT_GT(highest, -4.6f) << "out of the top of the outlane";
+    EXPECT_GT(highest, -4.0f) << "past the flippers and the slingshots";
     EXPECT_EQ(pinball->life, life);
 }
 
-TEST_F(TableLightsTest, UnfiredTheKickbackLetsTheBallRollOffItAndDrain) {
-    Park();
+TEST_F(KickbackTest, UnfiredItLetsTheBallRollOffAndDrain) {
+    FallThroughTheMiddle();
     const int life = pinball->life;
-    Throw(-4.97f, -6.0f, {0.0f, 0.0f, -6.0f});
-    Run(4.0f);
+    Run(3.0f);
     EXPECT_EQ(pinball->life, life + 1);
 }
 
