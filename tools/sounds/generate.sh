@@ -43,7 +43,7 @@ effect() {
 
 voice newgame "New game"
 voice gameover "Game over"
-voice mission "Mission"
+voice mission "New mission. Hit the arrow"
 voice missioncomplete "Mission complete"
 voice extraball "Extra ball"
 voice jackpot "Jackpot"
