@@ -14,6 +14,7 @@
 #include "platform/core/Screen.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Text.h"
+#include "support/CaseName.h"
 #include "table/BallScript.h"
 #include "table/PinballScript.h"
 
@@ -133,6 +134,33 @@ TEST_F(DevicesSceneTest, TheShooterGateShutsBehindTheLaunchAndTurnsABallComingDo
     EXPECT_LT(p.x, 4.5f) << "rolled off the shut flap into the playfield";
     EXPECT_FALSE(gate->isOpen());
 }
+
+struct OrbitCase {
+    const char* name;
+    bool shut;
+};
+
+class DevicesOrbitTest : public DevicesSceneTest,
+                         public ::testing::WithParamInterface<OrbitCase> {};
+
+// A ball thrown round the top of the arch, right to left, as a shot up the right side goes.
+TEST_P(DevicesOrbitTest, TheOrbitGateLetsABallRoundTheArchOnlyWhileOpen) {
+    auto* gate = Get<GateScript>("Table/Devices/OrbitGate");
+    ASSERT_NE(gate, nullptr);
+    if (GetParam().shut) {
+        gate->CloseGate();
+        Run(0.5f);
+    }
+    const int before = alien->level();
+    Throw({-2.5f, 0.27f, 9.6f}, {-8.7f, 0.0f, -5.0f});
+    Run(1.0f);
+    EXPECT_EQ(alien->level() - before, GetParam().shut ? 0 : 1);
+    EXPECT_FALSE(gate->isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Gate, DevicesOrbitTest,
+                         ::testing::Values(OrbitCase{"Open", false}, OrbitCase{"Shut", true}),
+                         testsupport::CaseName{});
 
 }  // namespace
 }  // namespace game::testing
