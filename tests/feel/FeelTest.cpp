@@ -376,7 +376,9 @@ TEST(Feel, AutoplayDrainsAndLanes) {
     const GameMonitor::Figures& f = monitor->figures();
     const double drains = std::max(1, outlane + middle);
     Report("autoplay balls", f.balls, "");
-    Report("autoplay ball life (mean)", f.ballSeconds / std::max(1, f.balls), "s");
+    // The monitor sees a warp as a drain and a new ball; a ball's life runs from launch to drain.
+    const double ballLife = f.ballSeconds / std::max(1, launches);
+    Report("autoplay ball life (mean)", ballLife, "s");
     Report("drains down the outlanes", 100.0 * outlane / drains, "%");
     Report("drains down the middle", 100.0 * middle / drains, "%");
     Report("launches that rolled back into the lane", rollBacks, "");
@@ -385,7 +387,7 @@ TEST(Feel, AutoplayDrainsAndLanes) {
     Report("stuck balls", f.stuckBalls, "");
     // At most half down the outlanes over a long run; a short run gets a little slack.
     EXPECT_LE(outlane / drains, wanted >= 500 ? 0.5 : 0.55);
-    EXPECT_GE(f.ballSeconds / std::max(1, f.balls), 30.0);
+    EXPECT_GE(ballLife, 30.0);
     EXPECT_EQ(rollBacks, 0);
     EXPECT_EQ(f.escapedBalls, 0);
     EXPECT_EQ(f.stuckBalls, 0);
