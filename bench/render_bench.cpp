@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "AllocationCount.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
@@ -95,6 +96,7 @@ void BM_LitTableFrame(benchmark::State& state) {
     }
     table.app.RunFrame(1.0f / 60.0f);  // uploads and shader builds
     double renderMs = 0.0;
+    bench::AllocationCounter allocations(state, "allocs/frame");
     for (auto _ : state) {
         table.app.RunFrame(1.0f / 60.0f);
         renderMs += table.render->stats().cpuMilliseconds;

@@ -4,6 +4,8 @@
 
 namespace game {
 
-bool RegisterGameTypes() { return platform::RegisterStartupTypes(); }
+bool RegisterGameTypes() {
+    return platform::RegisterStartupTypes();
+}
 
 }  // namespace game

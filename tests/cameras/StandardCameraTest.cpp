@@ -18,6 +18,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/Camera.h"
+#include "support/CaseName.h"
 
 namespace game {
 namespace {
@@ -143,9 +144,7 @@ INSTANTIATE_TEST_SUITE_P(TargetYaw, CameraYawTest,
                                            YawCase{"Quarter", 90.0f, true, -90.0f},
                                            YawCase{"QuarterIgnored", 90.0f, false, -180.0f},
                                            YawCase{"NegativeQuarter", -90.0f, true, 90.0f}),
-                         [](const ::testing::TestParamInfo<YawCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         testsupport::CaseName{});
 
 struct ZoomCase {
     const char* name;
@@ -175,9 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Wheel, CameraZoomTest,
                          ::testing::Values(ZoomCase{"Nearest", 100.0f, -2.0f},
                                            ZoomCase{"Farthest", -100.0f, -15.0f},
                                            ZoomCase{"Inside", 1.0f, 0.0f}),
-                         [](const ::testing::TestParamInfo<ZoomCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         testsupport::CaseName{});
 
 TEST_F(StandardCameraTest, PitchIsClampedInTheStepWhenOrbitingIsAllowed) {
     struct Case {
@@ -439,7 +436,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WallCase{"WallBeyondTheCamera", 3.0f, 8, 1 << 8, false, true},
                       WallCase{"WallIgnoredByDefaultRays", 0.5f, platform::kIgnoreRaycastLayer,
                                1 << platform::kIgnoreRaycastLayer, true, false}),
-    [](const ::testing::TestParamInfo<WallCase>& info) { return std::string(info.param.name); });
+    testsupport::CaseName{});
 
 }  // namespace
 }  // namespace game

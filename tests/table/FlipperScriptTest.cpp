@@ -9,6 +9,7 @@
 #include "platform/core/Screen.h"
 #include "platform/input/InputService.h"
 #include "platform/physics/Joints.h"
+#include "support/CaseName.h"
 #include "table/FlipperAnimation.h"
 #include "table/FlipperScript.h"
 
@@ -279,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
         TouchCase{"UpperHalf", 800, 600, {{100.0f, 500.0f}, {700.0f, 500.0f}}, false, false},
         TouchCase{"OddWidthRoundsDown", 801, 601, {{400.5f, 100.0f}}, false, true},
         TouchCase{"OddHeightRoundsDown", 801, 601, {{100.0f, 300.2f}}, false, false}),
-    [](const ::testing::TestParamInfo<TouchCase>& info) { return std::string(info.param.name); });
+    testsupport::CaseName{});
 
 }  // namespace
 }  // namespace game::testing

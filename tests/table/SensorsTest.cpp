@@ -11,6 +11,7 @@
 #include "devices/SensorPushScript.h"
 #include "devices/SensorStartScript.h"
 #include "platform/anim/Animator.h"
+#include "support/CaseName.h"
 
 namespace game::testing {
 namespace {
@@ -90,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The served ball counts the game out and is swept away with the rest.
                       DrainCase{"LastBall", 0, 3, true, 4, 0, 0, 1},
                       DrainCase{"PastTheLastBall", 0, 4, false, 4, 0, 0, 0}),
-    [](const ::testing::TestParamInfo<DrainCase>& info) { return std::string(info.param.name); });
+    testsupport::CaseName{});
 
 TEST_F(DrainTest, BallsFallingIntoTheDrainEndTheGameAfterTheLastOne) {
     platform::SceneObject& holder = drain->object();

@@ -103,6 +103,6 @@ const TypeInfo& TypeRegistry::Register() {
 
 // Put in the .cpp file of a reflected type, inside its namespace: the type is registered at
 // start-up (RegisterStartupTypes) without being named in any shared list.
-#define TB_REGISTER_TYPE(T)                                                  \
-    [[maybe_unused]] static const bool tbRegistered##T =                     \
+#define TB_REGISTER_TYPE(T)                              \
+    [[maybe_unused]] static const bool tbRegistered##T = \
         ::platform::AddStartupType(&::platform::TypeOf<T>)

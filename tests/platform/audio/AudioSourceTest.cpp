@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "AudioTestSupport.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "support/CaseName.h"
 
 namespace platform {
 namespace {
@@ -141,6 +144,7 @@ TEST_F(SilentAudio, LoopKeepsPlayingAndWrapsItsTime) {
 }
 
 struct PitchCase {
+    const char* name;
     float pitch;
     double lasts;
 };
@@ -157,8 +161,10 @@ TEST_P(SilentAudioPitch, PitchScalesTheDuration) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pitches, SilentAudioPitch,
-                         ::testing::Values(PitchCase{1.0f, 0.5}, PitchCase{2.0f, 0.25},
-                                           PitchCase{0.5f, 1.0}));
+                         ::testing::Values(PitchCase{"Normal", 1.0f, 0.5},
+                                           PitchCase{"Double", 2.0f, 0.25},
+                                           PitchCase{"Half", 0.5f, 1.0}),
+                         testsupport::CaseName{});
 
 TEST_F(SilentAudio, PauseHoldsTheSoundUntilUnPause) {
     source->Play();
@@ -280,13 +286,16 @@ TEST(AudioPlayLog, KeepsTheLatestPlaysInOrder) {
     options.maxRecordedPlays = 4;
     AudioService& audio = app.AddService<AudioService>(options);
     for (int i = 0; i < 7; ++i) {
-        AudioSource::PlayClipAtPoint(MakeClip("c" + std::to_string(i), 0.1), {0.0f, 0.0f, 0.0f});
+        // Formatted into a buffer: GCC 12 warns falsely (-Wrestrict) on "c" + std::to_string(i).
+        char clip[16];
+        std::snprintf(clip, sizeof clip, "c%d", i);
+        AudioSource::PlayClipAtPoint(MakeClip(clip, 0.1), {0.0f, 0.0f, 0.0f});
     }
     ASSERT_GE(audio.plays().size(), 2u);
     ASSERT_LE(audio.plays().size(), 4u);
     const std::size_t first = 7 - audio.plays().size();
     for (std::size_t i = 0; i < audio.plays().size(); ++i) {
-        EXPECT_EQ(audio.plays()[i].clip, "c" + std::to_string(first + i));
+        EXPECT_EQ(audio.plays()[i].clip.substr(1), std::to_string(first + i));
     }
 }
 
@@ -303,7 +312,7 @@ TEST(AudioWithoutService, NothingPlaysAndNothingBreaks) {
 }
 
 struct SilentReasonCase {
-    const char* label;
+    const char* name;
     bool headless;
     AudioOptions options;
     const char* reason;
@@ -350,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SilentReasonCase{"noDevice", true,
                                        WithDevice("no such device", AudioBackendKind::OpenAL),
                                        "sound device \"no such device\" could not be opened"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testsupport::CaseName{});
 
 }  // namespace
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Assets.h"
+#include "support/CaseName.h"
 
 namespace platform {
 namespace {
@@ -45,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GeneratedSound{"newgame", 2.0}, GeneratedSound{"gameover", 2.0},
                       GeneratedSound{"mission", 2.0}, GeneratedSound{"missioncomplete", 2.0},
                       GeneratedSound{"extraball", 2.0}, GeneratedSound{"jackpot", 2.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName{});
 
 INSTANTIATE_TEST_SUITE_P(
     Effects, GeneratedSounds,
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GeneratedSound{"bell", 1.5}, GeneratedSound{"laser", 0.5},
                       GeneratedSound{"alien", 1.5}, GeneratedSound{"kicker", 0.3},
                       GeneratedSound{"gate", 0.2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName{});
 
 }  // namespace
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include "AudioTestSupport.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
+#include "support/CaseName.h"
 
 namespace platform {
 namespace {
@@ -67,7 +68,7 @@ snapshots:
 }
 
 struct BadMixer {
-    const char* label;
+    const char* name;
     const char* text;
     const char* message;
 };
@@ -110,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
             "snapshotParent",
             "groups: {Master: {}, Sfx: {}}\nsnapshots:\n  Paused:\n    Sfx: {parent: Master}\n",
             "unknown key \"parent\" in group \"Sfx\" (volume, lowpass)"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testsupport::CaseName{});
 
 class SnapshotAssets : public ::testing::Test {
 protected:
@@ -133,6 +134,7 @@ TEST_F(SnapshotAssets, LoadByFileAndSnapshotName) {
 }
 
 struct BadSnapshotPath {
+    const char* name;
     const char* path;
     const char* message;
 };
@@ -148,12 +150,14 @@ TEST_P(SnapshotPathErrors, Explain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, SnapshotPathErrors,
-    ::testing::Values(BadSnapshotPath{"audio/mixer.yaml#Loud",
-                                      "no snapshot \"Loud\" (it has: Paused, Unpaused)"},
-                      BadSnapshotPath{"audio/mixer.yaml", "a snapshot is named after '#'"},
-                      BadSnapshotPath{"audio/mixer.yaml#", "a snapshot is named after '#'"},
-                      BadSnapshotPath{"audio/nothing.yaml#Paused",
-                                      "asset file \"audio/nothing.yaml\" not found"}));
+    ::testing::Values(
+        BadSnapshotPath{"UnknownSnapshot", "audio/mixer.yaml#Loud",
+                        "no snapshot \"Loud\" (it has: Paused, Unpaused)"},
+        BadSnapshotPath{"NoHash", "audio/mixer.yaml", "a snapshot is named after '#'"},
+        BadSnapshotPath{"EmptyName", "audio/mixer.yaml#", "a snapshot is named after '#'"},
+        BadSnapshotPath{"MissingFile", "audio/nothing.yaml#Paused",
+                        "asset file \"audio/nothing.yaml\" not found"}),
+    testsupport::CaseName{});
 
 // An application whose audio service set its mixer up from the game's mixer file.
 class MixerTransitions : public SnapshotAssets {

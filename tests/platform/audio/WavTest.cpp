@@ -8,6 +8,7 @@
 #include "AudioTestSupport.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Assets.h"
+#include "support/CaseName.h"
 
 namespace platform {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 using test::WavBuilder;
 
 struct ValidCase {
-    const char* label;
+    const char* name;
     int channels;
     int bits;
     std::vector<std::uint8_t> data;
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                   16,
                   {0x34, 0x12, 0xFE, 0xFF, 0x00, 0x00, 0x01, 0x00},
                   {0x1234, -2, 0, 1}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testsupport::CaseName{});
 
 TEST(Wav, SkipsOtherChunksAndTheirPadding) {
     // An odd-sized chunk before the format is padded to an even length.
@@ -89,7 +90,7 @@ TEST(Wav, ReadsExtensiblePcmHeaders) {
 }
 
 struct BadCase {
-    const char* label;
+    const char* name;
     std::vector<std::uint8_t> bytes;
     const char* message;
 };
@@ -151,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "not a whole number of sample frames"},
         BadCase{"noSamples", WavBuilder().Format(1, 22050, 16).Data({}).Build(),
                 "holds no samples"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testsupport::CaseName{});
 
 TEST(Wav, EveryTruncationOfAValidFileIsAnError) {
     const auto whole =

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Probe.h"
+#include "support/CaseName.h"
 
 namespace platform::test {
 namespace {
@@ -151,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         MissingCase{"UpwardsOptional", Direction::Upwards, platform::Receiver::NotRequired, false},
         MissingCase{"BroadcastOptional", Direction::Broadcast, platform::Receiver::NotRequired,
                     false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName{});
 
 TEST_F(CallsByNameTest, ArgumentsReachTheirParameters) {
     SceneObject& object = Make("A");
@@ -200,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Calls, OverloadTest,
                                                         "Set(float)"},
                                            // The exact kind wins over the int-to-float widening.
                                            OverloadCase{"ExactInt", "Set", Arg{4}, "Set(int)"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName{});
 
 TEST_F(CallsByNameTest, ComponentSendsOnItsOwnObject) {
     SceneObject& parent = Make("Parent");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Probe.h"
+#include "support/CaseName.h"
 
 namespace platform::test {
 namespace {
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, FixedStepTest,
                                            StepCase{"HalfSpeed", 1.0f / 60.0f, 0.5f, 60, 50, 0, 1},
                                            StepCase{"Paused", 1.0f / 60.0f, 0.0f, 30, 0, 0, 0},
                                            StepCase{"StallIsCapped", 0.5f, 1.0f, 3, 30, 10, 10}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName{});
 
 struct InactiveCase {
     const char* name;
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, InactiveTest,
                          ::testing::Values(InactiveCase{"OwnFlagOff", true, false},
                                            InactiveCase{"ParentOff", false, true},
                                            InactiveCase{"BothOff", false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName{});
 
 TEST_F(LifecycleTest, ReactivationEnablesAgainWithoutAwakeOrStart) {
     SceneObject& object = scene().CreateObject("A");

@@ -6,6 +6,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
+#include "support/CaseName.h"
 
 namespace platform {
 namespace {
@@ -15,6 +16,7 @@ bool Near(const Vector3& a, const Vector3& b, float tolerance = 1e-4f) {
 }
 
 struct LerpCase {
+    const char* name;
     float a, b, t, expected;
 };
 
@@ -27,11 +29,13 @@ TEST_P(LerpTest, ParameterIsClamped) {
     EXPECT_FLOAT_EQ(v.y, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, LerpTest,
-                         ::testing::Values(LerpCase{0, 10, 0.25f, 2.5f}, LerpCase{0, 10, 0, 0},
-                                           LerpCase{0, 10, 1, 10}, LerpCase{0, 10, -2, 0},
-                                           LerpCase{0, 10, 3, 10}, LerpCase{5, -5, 0.5f, 0},
-                                           LerpCase{5, -5, 7, -5}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, LerpTest,
+    ::testing::Values(LerpCase{"Quarter", 0, 10, 0.25f, 2.5f}, LerpCase{"Start", 0, 10, 0, 0},
+                      LerpCase{"End", 0, 10, 1, 10}, LerpCase{"BelowZero", 0, 10, -2, 0},
+                      LerpCase{"AboveOne", 0, 10, 3, 10}, LerpCase{"DownwardHalf", 5, -5, 0.5f, 0},
+                      LerpCase{"DownwardBeyond", 5, -5, 7, -5}),
+    testsupport::CaseName{});
 
 TEST(MathTest, UnclampedAndInverseLerp) {
     EXPECT_FLOAT_EQ(math::LerpUnclamped(0, 10, 1.5f), 15.0f);
@@ -41,6 +45,7 @@ TEST(MathTest, UnclampedAndInverseLerp) {
 }
 
 struct WrapCase {
+    const char* name;
     float t, length, repeat, pingPong;
 };
 
@@ -53,11 +58,16 @@ TEST_P(WrapTest, RepeatAndPingPong) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, WrapTest,
-                         ::testing::Values(WrapCase{0, 2, 0, 0}, WrapCase{0.5f, 2, 0.5f, 0.5f},
-                                           WrapCase{2, 2, 0, 2}, WrapCase{3, 2, 1, 1},
-                                           WrapCase{4, 2, 0, 0}, WrapCase{5.5f, 2, 1.5f, 1.5f},
-                                           WrapCase{-1, 2, 1, 1}, WrapCase{-0.5f, 2, 1.5f, 0.5f},
-                                           WrapCase{7, 3, 1, 1}));
+                         ::testing::Values(WrapCase{"Zero", 0, 2, 0, 0},
+                                           WrapCase{"Inside", 0.5f, 2, 0.5f, 0.5f},
+                                           WrapCase{"AtLength", 2, 2, 0, 2},
+                                           WrapCase{"PastLength", 3, 2, 1, 1},
+                                           WrapCase{"TwoLengths", 4, 2, 0, 0},
+                                           WrapCase{"PastTwoLengths", 5.5f, 2, 1.5f, 1.5f},
+                                           WrapCase{"Negative", -1, 2, 1, 1},
+                                           WrapCase{"NegativeHalf", -0.5f, 2, 1.5f, 0.5f},
+                                           WrapCase{"LengthThree", 7, 3, 1, 1}),
+                         testsupport::CaseName{});
 
 TEST(MathTest, RepeatStaysBelowItsLength) {
     for (const float t : {-1e-8f, -1e-6f, -360.0f * 3.0f - 1e-5f}) {
@@ -68,6 +78,7 @@ TEST(MathTest, RepeatStaysBelowItsLength) {
 }
 
 struct AngleCase {
+    const char* name;
     float current, target, delta;
 };
 
@@ -79,9 +90,13 @@ TEST_P(DeltaAngleTest, ShortestSignedDifference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, DeltaAngleTest,
-                         ::testing::Values(AngleCase{0, 90, 90}, AngleCase{350, 10, 20},
-                                           AngleCase{10, 350, -20}, AngleCase{0, 180, 180},
-                                           AngleCase{0, -180, 180}, AngleCase{720, 45, 45}));
+                         ::testing::Values(AngleCase{"Quarter", 0, 90, 90},
+                                           AngleCase{"AcrossZeroUp", 350, 10, 20},
+                                           AngleCase{"AcrossZeroDown", 10, 350, -20},
+                                           AngleCase{"HalfTurn", 0, 180, 180},
+                                           AngleCase{"NegativeHalfTurn", 0, -180, 180},
+                                           AngleCase{"TwoTurnsOff", 720, 45, 45}),
+                         testsupport::CaseName{});
 
 TEST(MathTest, SmoothDampConvergesWithoutOvershootAndKeepsVelocity) {
     float value = 0.0f;
@@ -153,10 +168,15 @@ TEST(MathTest, InterpolatedRotationsHitTheirEndpointsAndTakeTheShorterArc) {
     EXPECT_LT(math::Angle(math::RotateTowards(a, b, 20.0f), math::Euler(Vector3(0, 30, 0))), 0.05f);
 }
 
-class LookRotationTest : public ::testing::TestWithParam<Vector3> {};
+struct DirectionCase {
+    const char* name;
+    Vector3 direction;
+};
+
+class LookRotationTest : public ::testing::TestWithParam<DirectionCase> {};
 
 TEST_P(LookRotationTest, ForwardPointsAlongTheDirectionWithUpKeptUp) {
-    const Vector3 direction = GetParam();
+    const Vector3 direction = GetParam().direction;
     const Quaternion q = math::LookRotation(direction);
     EXPECT_TRUE(Near(q * axis::kForward, glm::normalize(direction)));
     EXPECT_NEAR(glm::length(q), 1.0f, 1e-5f);
@@ -168,10 +188,16 @@ TEST_P(LookRotationTest, ForwardPointsAlongTheDirectionWithUpKeptUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, LookRotationTest,
-                         ::testing::Values(Vector3(0, 0, 1), Vector3(1, 0, 0), Vector3(0, 0, -3),
-                                           Vector3(-1, 0, 0), Vector3(1, 1, 1),
-                                           Vector3(0.2f, -0.5f, -1.0f), Vector3(0, 1, 0),
-                                           Vector3(0, -2, 0)));
+                         ::testing::Values(DirectionCase{"Forward", Vector3(0, 0, 1)},
+                                           DirectionCase{"Right", Vector3(1, 0, 0)},
+                                           DirectionCase{"Back", Vector3(0, 0, -3)},
+                                           DirectionCase{"Left", Vector3(-1, 0, 0)},
+                                           DirectionCase{"Diagonal", Vector3(1, 1, 1)},
+                                           DirectionCase{"DownAndBack",
+                                                         Vector3(0.2f, -0.5f, -1.0f)},
+                                           DirectionCase{"Up", Vector3(0, 1, 0)},
+                                           DirectionCase{"Down", Vector3(0, -2, 0)}),
+                         testsupport::CaseName{});
 
 TEST(MathTest, LookRotationMatchesYaw) {
     EXPECT_LT(math::Angle(math::LookRotation(axis::kRight), math::Euler(Vector3(0, 90, 0))), 0.01f);

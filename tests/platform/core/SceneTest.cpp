@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Probe.h"
+#include "support/CaseName.h"
 
 namespace platform::test {
 namespace {
@@ -279,6 +280,7 @@ bool Near(const Vector3& a, const Vector3& b, float tolerance = 1e-4f) {
 }
 
 struct EulerCase {
+    const char* name;
     Vector3 degrees;
 };
 
@@ -295,14 +297,17 @@ TEST_P(EulerRoundTripTest, AnglesGiveBackTheSameRotation) {
         << "back: " << back.x << ", " << back.y << ", " << back.z;
 }
 
-INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTripTest,
-                         ::testing::Values(EulerCase{{0, 0, 0}}, EulerCase{{30, 0, 0}},
-                                           EulerCase{{0, 45, 0}}, EulerCase{{0, 0, 60}},
-                                           EulerCase{{10, 20, 30}}, EulerCase{{-30, 200, -45}},
-                                           EulerCase{{80, -170, 15}}, EulerCase{{89.5f, 30, 40}},
-                                           EulerCase{{-89.7f, 10, 70}}, EulerCase{{90, 30, 0}},
-                                           EulerCase{{-90, 0, 25}}, EulerCase{{270, 90, 0}},
-                                           EulerCase{{180, 0, 0}}, EulerCase{{0, 0, 359.99f}}));
+INSTANTIATE_TEST_SUITE_P(
+    Angles, EulerRoundTripTest,
+    ::testing::Values(
+        EulerCase{"Identity", {0, 0, 0}}, EulerCase{"Pitch", {30, 0, 0}},
+        EulerCase{"Yaw", {0, 45, 0}}, EulerCase{"Roll", {0, 0, 60}},
+        EulerCase{"AllThree", {10, 20, 30}}, EulerCase{"NegativeAndWide", {-30, 200, -45}},
+        EulerCase{"SteepPitch", {80, -170, 15}}, EulerCase{"NearUp", {89.5f, 30, 40}},
+        EulerCase{"NearDown", {-89.7f, 10, 70}}, EulerCase{"StraightUp", {90, 30, 0}},
+        EulerCase{"StraightDown", {-90, 0, 25}}, EulerCase{"WideYawAndPitch", {270, 90, 0}},
+        EulerCase{"Upturned", {180, 0, 0}}, EulerCase{"AlmostFullRoll", {0, 0, 359.99f}}),
+    testsupport::CaseName{});
 
 TEST(EulerTest, CanonicalAnglesComeBackUnchanged) {
     for (const Vector3& degrees :
@@ -335,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AxisCase{"RollBeforePitch", {90, 0, 90}, axis::kRight, axis::kForward},
                       // X first takes forward to down, then Y leaves it.
                       AxisCase{"PitchBeforeYaw", {90, 90, 0}, axis::kForward, -axis::kUp}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName{});
 
 TEST_F(SceneTest, DirectionsFollowTheWorldRotation) {
     SceneObject& parent = scene().CreateObject("P");
@@ -395,7 +400,7 @@ TEST_P(SetParentTest, KeepsWorldPlacementOrLocalValues) {
 INSTANTIATE_TEST_SUITE_P(Scales, SetParentTest,
                          ::testing::Values(ParentCase{"Uniform", Vector3(2.0f)},
                                            ParentCase{"Mirrored", Vector3(-1.0f, 1.0f, 1.0f)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName{});
 
 TEST_F(SceneTest, ParentingUnderADescendantIsRefused) {
     SceneObject& a = scene().CreateObject("A");
@@ -420,6 +425,7 @@ TEST_F(SceneTest, ParentingUnderAnInactiveObjectDeactivates) {
 }
 
 struct SiblingCase {
+    const char* name;
     int requested;
     int expected;
 };
@@ -441,9 +447,11 @@ TEST_P(SiblingTest, SiblingIndexIsClamped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Indices, SiblingTest,
-                         ::testing::Values(SiblingCase{-5, 0}, SiblingCase{0, 0}, SiblingCase{1, 1},
-                                           SiblingCase{2, 2}, SiblingCase{3, 3},
-                                           SiblingCase{99, 3}));
+                         ::testing::Values(SiblingCase{"Negative", -5, 0},
+                                           SiblingCase{"First", 0, 0}, SiblingCase{"Second", 1, 1},
+                                           SiblingCase{"Third", 2, 2}, SiblingCase{"Last", 3, 3},
+                                           SiblingCase{"PastTheEnd", 99, 3}),
+                         testsupport::CaseName{});
 
 TEST_F(SceneTest, FirstAndLastSiblingAndRootOrder) {
     SceneObject& a = scene().CreateObject("A");
@@ -457,6 +465,7 @@ TEST_F(SceneTest, FirstAndLastSiblingAndRootOrder) {
 }
 
 struct LayerCase {
+    const char* name;
     int requested;
     int expected;
 };
@@ -470,9 +479,11 @@ TEST_P(LayerTest, LayerIsClampedIntoZeroToThirtyOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layers, LayerTest,
-                         ::testing::Values(LayerCase{-1, 0}, LayerCase{0, 0}, LayerCase{9, 9},
-                                           LayerCase{31, 31}, LayerCase{32, 31},
-                                           LayerCase{1000, 31}));
+                         ::testing::Values(LayerCase{"Negative", -1, 0}, LayerCase{"Zero", 0, 0},
+                                           LayerCase{"Nine", 9, 9}, LayerCase{"ThirtyOne", 31, 31},
+                                           LayerCase{"ThirtyTwo", 32, 31},
+                                           LayerCase{"Thousand", 1000, 31}),
+                         testsupport::CaseName{});
 
 TEST_F(SceneTest, FindWithTagReturnsOnlyActiveObjects) {
     SceneObject& hiddenParent = scene().CreateObject("HiddenParent");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Probe.h"
+#include "support/CaseName.h"
 
 namespace platform::test {
 namespace {
@@ -302,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(Routines, RoutineStopTest,
                                            StopCase{"DestroyObject", Stop::DestroyObject},
                                            StopCase{"DestroyParent", Stop::DestroyParent},
                                            StopCase{"StopAll", Stop::StopAll}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName{});
 
 TEST_F(ScheduleTest, DisablingTheComponentKeepsItsRoutines) {
     Timer& timer = MakeTimer();

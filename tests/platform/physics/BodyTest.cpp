@@ -1,4 +1,5 @@
 #include "PhysicsFixture.h"
+#include "support/CaseName.h"
 
 namespace physics_test {
 namespace {
@@ -30,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ForceCase{"Acceleration", ForceMode::Acceleration, 8.0f * 0.01f},
                       ForceCase{"Impulse", ForceMode::Impulse, 8.0f / 4},
                       ForceCase{"VelocityChange", ForceMode::VelocityChange, 8.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName{});
 
 TEST_F(PhysicsTest, ImpulseActsAtOnceAndIsIgnoredByKinematicBodies) {
     Rigidbody* body = Ball(Vector3(0.0f)).GetComponent<Rigidbody>();
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExplosionCase{"AtHalfTheRadius", Vector3(0, 0, -1), Vector3(0, 0, -12.5f)},
                       ExplosionCase{"AtTheRadius", Vector3(2, 0, 0), Vector3(0.0f)},
                       ExplosionCase{"BeyondTheRadius", Vector3(0, 3, 0), Vector3(0.0f)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName{});
 
 TEST_F(PhysicsTest, UpwardsModifierLowersTheCentreForTheDirection) {
     Rigidbody* body = Ball(Vector3(1.0f, 0.0f, 0.0f)).GetComponent<Rigidbody>();

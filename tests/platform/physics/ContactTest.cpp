@@ -1,4 +1,5 @@
 #include "PhysicsFixture.h"
+#include "support/CaseName.h"
 
 namespace physics_test {
 namespace {
@@ -140,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    EXPECT_EQ(Physics::GetIgnoreLayerCollision(9, 8), cut);
                                    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(8, 8));
                                }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName{});
 
 TEST_F(PhysicsTest, BadLayerIsReportedAndChangesNothing) {
     LogCapture capture;

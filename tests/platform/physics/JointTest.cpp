@@ -1,4 +1,5 @@
 #include "PhysicsFixture.h"
+#include "support/CaseName.h"
 
 namespace physics_test {
 namespace {
@@ -78,7 +79,7 @@ TEST_P(HingeLimitTest, MotorStopsAtTheLimitAndTurnsBackAtOnce) {
 INSTANTIATE_TEST_SUITE_P(Directions, HingeLimitTest,
                          ::testing::Values(LimitCase{"Up", 600.0f, 50.0f},
                                            LimitCase{"Down", -600.0f, -20.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testsupport::CaseName{});
 
 TEST_F(PhysicsTest, HingeToAConnectedBodyMeasuresAgainstIt) {
     SceneObject& base = Box("Base", Vector3(0.0f), Vector3(1.0f));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/render/Mesh.h"
+#include "support/CaseName.h"
 
 namespace platform {
 namespace {
@@ -96,13 +97,7 @@ TEST_P(PrimitiveTest, ClosedOutwardSurfaceOfTheRightSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Mesh, PrimitiveTest, ::testing::ValuesIn(kPrimitives),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             }
-                             return name;
-                         });
+                         testsupport::CaseName{});
 
 TEST(MeshTest, FlatShapesFaceTheirSide) {
     // The quad faces a camera that looks along +z; the plane faces up.

@@ -8,6 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenService.h"
+#include "support/CaseName.h"
 
 namespace platform {
 namespace {
@@ -280,7 +281,7 @@ TEST(TweenWithoutServiceTest, RequestLogsAnErrorAndStartsNothing) {
 }
 
 struct TransformCase {
-    const char* label;
+    const char* name;
     TweenProperty property;
     TweenMode mode;
     Vector3 start;
@@ -403,9 +404,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, TransformTweenTest,
                                                          {0, 0, 60},
                                                          {0, 0, 40},
                                                          {0, 0, 20}}),
-                         [](const ::testing::TestParamInfo<TransformCase>& info) {
-                             return info.param.label;
-                         });
+                         testsupport::CaseName{});
 
 TEST_F(TweenTest, WorldMoveUnderAScaledParentEndsAtTheWorldPosition) {
     SceneObject& parent = app.scene().CreateObject("Parent");

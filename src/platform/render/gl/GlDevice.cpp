@@ -126,8 +126,10 @@ Device::Device(bool gles) : gles_(gles) {
 }
 
 Device::~Device() {
-    for (auto& [key, program] : programs_) {
-        if (program) glDeleteProgram(program->id);
+    for (auto& [file, variants] : programs_) {
+        for (auto& [variant, program] : variants) {
+            if (program) glDeleteProgram(program->id);
+        }
     }
     for (auto& [handle, mesh] : meshes_) {
         glDeleteVertexArrays(1, &mesh.vao);
@@ -143,10 +145,11 @@ Device::~Device() {
 }
 
 const Program* Device::GetProgram(const std::string& file, std::uint32_t variant) {
-    auto key = std::make_pair(file, variant);
-    auto found = programs_.find(key);
-    if (found != programs_.end()) return found->second.get();
-    auto& slot = programs_[key];
+    auto byFile = programs_.find(file);
+    if (byFile == programs_.end()) byFile = programs_.emplace(file, ProgramVariants()).first;
+    auto found = byFile->second.find(variant);
+    if (found != byFile->second.end()) return found->second.get();
+    auto& slot = byFile->second[variant];
     slot = Build(file, variant);
     return slot.get();
 }

@@ -100,7 +100,9 @@ private:
     std::unique_ptr<Program> Build(const std::string& file, std::uint32_t variant);
 
     bool gles_;
-    std::map<std::pair<std::string, std::uint32_t>, std::unique_ptr<Program>> programs_;
+    // By file, then variant: a draw looks its program up without building a key string.
+    using ProgramVariants = std::map<std::uint32_t, std::unique_ptr<Program>>;
+    std::map<std::string, ProgramVariants, std::less<>> programs_;
     std::unordered_map<const ObjectHandle*, GpuMesh> meshes_;
     std::unordered_map<const ObjectHandle*, GpuTexture> textures_;
     std::map<std::string, std::string> sources_;
