@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace app {
 
@@ -20,6 +22,9 @@ struct CommandLine {
     std::string dataDir;
     std::string screenshot;
     std::string scene = "scenes/table.yaml";
+    // Buttons (object paths) to click and when (seconds of real time), in order: menus for
+    // screenshots.
+    std::vector<std::pair<std::string, double>> clicks;
 };
 
 // Parses argv; on a bad argument returns nullopt and sets `error`.

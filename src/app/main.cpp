@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 #include "app/CommandLine.h"
 #include "game/AutoplayScript.h"
@@ -10,6 +11,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
 #include "table/PinballScript.h"
 #include "table/PlungerScript.h"
 
@@ -45,6 +47,17 @@ game::GameMonitor* AddHeadlessHelpers(platform::Scene& scene, game::PinballScrip
     monitor->drain = scene.Find("Table/Drain");
     monitor->gamesToPlay = games;
     return monitor;
+}
+
+// A scripted press of a button, as a player would tap it.
+void Click(platform::Scene& scene, const std::string& path) {
+    platform::SceneObject* object = scene.Find(path);
+    auto* button = object ? object->GetComponent<platform::Button>() : nullptr;
+    if (!button) {
+        std::fprintf(stderr, "tractorbeam: --click: no button at \"%s\"\n", path.c_str());
+        return;
+    }
+    button->onClick.Invoke();
 }
 
 }  // namespace
@@ -105,7 +118,14 @@ int main(int argc, char** argv) {
     platform::Application& app = runtime.app();
     if (screenshot) {
         const double seconds = line->seconds > 0.0 ? line->seconds : 5.0;
-        while (platform::Time::unscaledTime() < seconds && !app.quitRequested()) app.RunFrame();
+        std::size_t clicked = 0;
+        while (platform::Time::unscaledTime() < seconds && !app.quitRequested()) {
+            if (clicked < line->clicks.size() &&
+                platform::Time::unscaledTime() >= line->clicks[clicked].second) {
+                Click(scene, line->clicks[clicked++].first);
+            }
+            app.RunFrame();
+        }
         if (!runtime.SaveScreenshot(line->screenshot)) return 1;
         std::printf("wrote %s\n", line->screenshot.c_str());
         return 0;
