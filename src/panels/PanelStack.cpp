@@ -92,7 +92,8 @@ void PanelStack::AddToStack(SceneObject* item) {
     DropDeadEntries();
     if (!item || !_stackAnimationPushComplete || Contains(item)) return;
     PanelAnchor* animIn = RequireAnchor(*item, "animIn");
-    if (!animIn) return;
+    // A panel still sliding out would end its motion announced the wrong way round.
+    if (!animIn || !animIn->isIdle()) return;
     _stackAnimationPushComplete = false;
     SceneObject* below = top();
     stack.emplace_back(item);
@@ -147,7 +148,8 @@ SceneObject* PanelStack::RemoveFromStack() {
     if (!_stackAnimationPopComplete || stack.empty()) return nullptr;
     SceneObject* removed = stack.back().get();
     PanelAnchor* animIn = RequireAnchor(*removed, "animIn");
-    if (!animIn) return nullptr;
+    // Likewise a panel still sliding in: its push would never be announced.
+    if (!animIn || !animIn->isIdle()) return nullptr;
     stack.pop_back();
     ListenOnce(*animIn, true);
     animIn->AnimateAnchors(true);

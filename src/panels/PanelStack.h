@@ -22,6 +22,10 @@ class PanelStackParams;
 //   pop goes on without it.
 // - A push onto an empty stack (the root itself popped) has no panel below: the panel is
 //   pushed and plays its "animIn" alone.
+// - A panel whose "animIn" is still moving is neither pushed nor popped (the request is
+//   ignored): re-pushing a panel still sliding out, or popping one still sliding in, would end
+//   its motion announced in the other direction, leaving the push or pop flag unset for good
+//   and every later push or pop refused.
 class PanelStack : public platform::Component {
 public:
     static constexpr std::string_view kTypeName = "PanelStack";

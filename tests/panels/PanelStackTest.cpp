@@ -170,6 +170,28 @@ TEST_F(PanelStackTest, PushWithParametersHandsTheStackSetEvenWhenRefused) {
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 1) << "no receiver of the stack set";
 }
 
+TEST_F(PanelStackTest, APanelStillMovingIsNeitherPoppedNorPushedSoTheStackNeverLocks) {
+    platform::SceneObject& options = MakeStackPanel("Options");
+    Frames(1);
+    stack->AddToStack(&options);
+    Frames(2);
+    EXPECT_EQ(stack->RemoveFromStack(), nullptr) << "still sliding in";
+    EXPECT_EQ(Panels().size(), 2u);
+    Settle();
+    EXPECT_TRUE(stack->pushComplete());
+    EXPECT_EQ(stack->RemoveFromStack(), root);
+    Frames(2);
+    stack->AddToStack(&options);
+    EXPECT_EQ(Panels().size(), 1u) << "still sliding out";
+    Settle();
+    EXPECT_TRUE(stack->popComplete());
+    stack->AddToStack(&options);
+    Settle();
+    EXPECT_EQ(Panels().size(), 2u);
+    EXPECT_FLOAT_EQ(MinX(options), 0.0f);
+    EXPECT_TRUE(stack->pushComplete());
+}
+
 TEST_F(PanelStackTest, APanelWithoutAnimInIsRefusedWithAnError) {
     platform::SceneObject& broken = MakePanel("Broken");
     Frames(1);
