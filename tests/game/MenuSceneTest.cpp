@@ -149,7 +149,7 @@ TEST_F(MenuSceneTest, ThePauseMenuFollowsThePauseOfAGameInPlayAndTheBackKeyResum
 
     game.Tap("Menus/MainMenu/Card/Play");
     game.Run(0.5f);
-    game.Tap("UI/PauseButton");
+    game.Tap("Table/UI/PauseButton");
     EXPECT_TRUE(game.pinball->IsPause());
     EXPECT_EQ(game.Top(), "PauseMenu");
     game.Run(0.5f);
