@@ -107,6 +107,11 @@ TEST_F(MenuSceneTest, AGameOverWithATypedNameEndsOnTheRankingAndInTheStoreAndSur
         EXPECT_TRUE(platform::Input::textInputActive());
         EXPECT_TRUE(game.Find("Menus/Ranking/Card/Board/Entry").activeInHierarchy());
 
+        // Typed as a keyboard does, keys and text: N is part of the name, not a new game.
+        game.Key(platform::Key::N);
+        game.Key(platform::Key::P);
+        EXPECT_TRUE(game.pinball->IsGameOver());
+        EXPECT_FALSE(game.pinball->IsPause());
         game.runtime->scripted().Type(name);
         game.Run(0.1f);
         game.Key(platform::Key::Return);
