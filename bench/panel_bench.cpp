@@ -50,13 +50,15 @@ public:
     Scene& scene() { return runtime_.scene(); }
     void Frame() { runtime_.app().RunFrame(1.0f / 60.0f); }
 
-    // Back to the root at rest, nothing moving.
+    // Back to the root at rest, nothing moving; a frame lets the tweens service drop the
+    // stopped tweens.
     void Reset() {
         for (SceneObject* panel : panels) Tween::Stop(*panel);
         Tween::Stop(*root);
         stack->BackToRoot();
         for (SceneObject* panel : panels) game::PanelStack::ResetPanelAnchors(panel);
         stack->StackAnimationPushComplete();
+        Frame();
     }
 
     SceneObject* root = nullptr;
