@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "devices/SpeedScript.h"
 #include "game/GameTypes.h"
 #include "panels/PanelStack.h"
 #include "platform/Runtime.h"
@@ -215,6 +216,26 @@ TEST_F(MenuSceneTest, EscapeClosesPanelsWithoutCountingTowardQuitAndTwiceAtTheRo
     EXPECT_FALSE(game.runtime->app().quitRequested()) << "the press that closed Help did not count";
     game.Key(platform::Key::Escape);
     EXPECT_TRUE(game.runtime->app().quitRequested());
+}
+
+TEST_F(MenuSceneTest, OptionsDriveTheTableAndAreKeptInTheStore) {
+    {
+        MenuScene game(dataDir);
+        ASSERT_TRUE(game.loaded);
+        game.Run(0.5f);
+        game.Tap("Menus/MainMenu/Card/Options");
+        game.Run(0.5f);
+        game.Tap("Menus/Options/Card/Speed");
+        game.Tap("Menus/Options/Card/Shake");
+        EXPECT_FALSE(game.Find("Table/Speed").GetComponent<SpeedScript>()->isFast());
+        EXPECT_FALSE(game.pinball->GetTilt());
+        EXPECT_EQ(platform::Settings::GetInt("FastGame", 1), 0);
+        EXPECT_EQ(platform::Settings::GetInt("ShakeAllowed", 1), 0);
+    }
+    MenuScene again(dataDir);
+    again.Run(0.2f);
+    EXPECT_FALSE(again.Find("Table/Speed").GetComponent<SpeedScript>()->isFast());
+    EXPECT_FALSE(again.pinball->GetTilt()) << "the stored option reaches the table at start-up";
 }
 
 // Every button of every panel, with the panel in place, lies on the screen and is a finger's
