@@ -73,6 +73,9 @@ const char* UsageText() {
            "  --touch              play with touches (mouse as touch on a desktop)\n"
            "  --fullscreen         open the window fullscreen\n"
            "  --scene FILE         scene file to load (default scenes/table.yaml)\n"
+           "  --click PATH[@S]     click the button at this object path after S seconds\n"
+           "                       (default: 1 s after the previous click, the first at\n"
+           "                       2 s); repeatable, to open menus for a screenshot\n"
            "\n"
            "Keys: Left Shift / Z = left flipper, Right Shift / M = right flipper,\n"
            "      Space or Down (hold, release) = plunger, P = pause, N = new game,\n"
@@ -139,6 +142,15 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
             if (!value(text)) return std::nullopt;
             line.scene = text;
             line.sceneGiven = true;
+        } else if (arg == "--click") {
+            if (!value(text)) return std::nullopt;
+            const std::size_t at = text.rfind('@');
+            double when = line.clicks.empty() ? 2.0 : line.clicks.back().second + 1.0;
+            if (at != std::string_view::npos && !ParseSeconds(text.substr(at + 1), when)) {
+                error = "--click takes PATH or PATH@SECONDS, not \"" + std::string(text) + "\"";
+                return std::nullopt;
+            }
+            line.clicks.emplace_back(std::string(text.substr(0, at)), when);
         } else if (arg == "--record" || arg == "--replay" || arg == "--report") {
             if (!value(text)) return std::nullopt;
             if (text.empty()) {

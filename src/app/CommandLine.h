@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace app {
 
@@ -26,6 +28,9 @@ struct CommandLine {
     std::string record;
     std::string replay;
     std::string report;
+    // Buttons (object paths) to click and when (seconds of real time), in order: menus for
+    // screenshots.
+    std::vector<std::pair<std::string, double>> clicks;
 };
 
 // Parses argv; on a bad argument, or options that cannot work together, returns nullopt and

@@ -19,6 +19,7 @@
 #include "platform/input/InputService.h"
 #include "platform/render/Camera.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/Button.h"
 #include "table/BallScript.h"
 #include "table/PinballScript.h"
 #include "table/PlungerScript.h"
@@ -108,6 +109,17 @@ Helpers AddHelpers(platform::Scene& scene, game::PinballScript& pinball,
     return h;
 }
 
+// A scripted press of a button, as a player would tap it.
+void Click(platform::Scene& scene, const std::string& path) {
+    platform::SceneObject* object = scene.Find(path);
+    auto* button = object ? object->GetComponent<platform::Button>() : nullptr;
+    if (!button) {
+        std::fprintf(stderr, "tractorbeam: --click: no button at \"%s\"\n", path.c_str());
+        return;
+    }
+    button->onClick.Invoke();
+}
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "tractorbeam: %s\n", message.c_str());
     return 1;
@@ -182,6 +194,7 @@ int Run(app::CommandLine line) {
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
             .count();
     };
+    std::size_t clicked = 0;
     while (!app.quitRequested() && !(tape && tape->finished())) {
         const double frameStart = clock();
         float delta = app.options().fixedFrameTime;
@@ -192,6 +205,10 @@ int Run(app::CommandLine line) {
         if (tape) {
             delta = tape->Delta(delta);
             tape->BeforeFrame(runtime.scripted());
+        }
+        while (clicked < line.clicks.size() &&
+               platform::Time::unscaledTime() >= line.clicks[clicked].second) {
+            Click(scene, line.clicks[clicked++].first);
         }
         app.RunFrame(delta);
         if (tape) tape->AfterFrame(delta);

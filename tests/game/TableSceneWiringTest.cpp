@@ -156,6 +156,8 @@ TEST_P(TablePointerTest, MousePressReachesTheTableOnlyOffTheInterface) {
     TableScene table(dataDir);
     ASSERT_TRUE(table.loaded);
     table.pinball->isMobile = false;
+    // The main menu over the attract show is interface too; this is about the table alone.
+    table.runtime->scene().Find("Menus")->SetActive(false);
     table.Run(5.0f);
     PlungerScript& plunger = *table.pinball->plungerScript;
     ASSERT_TRUE(plunger.plungerEnabled());

@@ -87,6 +87,7 @@ struct AudioService::Impl {
     std::vector<Voice> voices;
     VoiceId nextId = 1;
     Vector3 listenerPosition{0.0f};
+    float listenerVolume = 1.0f;
     Vector3 listenerForward = axis::kForward;
     Vector3 listenerUp = axis::kUp;
     std::vector<std::string> warnedGroups;
@@ -125,15 +126,17 @@ struct AudioService::Impl {
         const std::size_t group = mixer.GroupIndex(GroupOf(voice));
         p.lowpassGainHF = LowpassGainHF(mixer.effectiveLowpassCutoff(group));
         if (!voice.fromSource) {
-            p.gain = std::clamp(voice.volumeScale, 0.0f, 1.0f) * mixer.effectiveVolume(group);
+            p.gain = std::clamp(voice.volumeScale, 0.0f, 1.0f) * mixer.effectiveVolume(group) *
+                     listenerVolume;
             p.relative = false;
             p.position = voice.point;
             return p;
         }
         const AudioSource& source = *voice.source;
-        p.gain = source.mute ? 0.0f
-                             : std::clamp(source.volume, 0.0f, 1.0f) *
-                                   std::max(0.0f, voice.volumeScale) * mixer.effectiveVolume(group);
+        p.gain = source.mute
+                     ? 0.0f
+                     : std::clamp(source.volume, 0.0f, 1.0f) * std::max(0.0f, voice.volumeScale) *
+                           mixer.effectiveVolume(group) * listenerVolume;
         p.pitch = voice.pitch;
         p.loop = voice.loop;
         p.minDistance = source.minDistance;
@@ -356,6 +359,14 @@ void AudioService::EndFrame() {
         return false;
     });
     if (m.device) m.device->ReleaseUnusedBuffers();
+}
+
+void AudioService::SetListenerVolume(float volume) {
+    impl_->listenerVolume = std::clamp(volume, 0.0f, 1.0f);
+}
+
+float AudioService::listenerVolume() const {
+    return impl_->listenerVolume;
 }
 
 AudioService* Audio::service() {

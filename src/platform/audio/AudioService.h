@@ -77,6 +77,10 @@ public:
     // Sounds started and not yet finished (delayed ones included).
     int activeVoices() const;
     Vector3 listenerPosition() const;
+    // The player's overall volume in [0, 1], over every group and snapshot; sounds already
+    // playing follow it from the next frame.
+    void SetListenerVolume(float volume);
+    float listenerVolume() const;
 
     // Used by AudioSource: voices of a source, 0 meaning none.
     VoiceId PlayFromSource(AudioSource& source, const std::shared_ptr<AudioClip>& clip,

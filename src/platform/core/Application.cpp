@@ -115,4 +115,12 @@ std::string Application::systemLanguage() {
     return "English";
 }
 
+bool Application::canQuit() {
+#if defined(__EMSCRIPTEN__)
+    return false;
+#else
+    return true;
+#endif
+}
+
 }  // namespace platform

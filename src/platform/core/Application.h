@@ -86,6 +86,8 @@ public:
 
     static std::string version();
     static std::string systemLanguage();
+    // False where the platform gives apps no way to quit themselves (the browser).
+    static bool canQuit();
 
 private:
     ApplicationOptions options_;
