@@ -99,7 +99,7 @@ TEST_F(DevicesSceneTest, BallsKnockingDownTheBankPayOnceFeedTheAlienAndTheBlocks
 
 TEST_F(DevicesSceneTest, TheWarpFeedsTheAlienAndTheSeventhStageTakesACow) {
     ASSERT_NE(alien, nullptr);
-    Throw({-3.0f, 0.27f, 4.1f}, {0.0f, 0.0f, 3.0f});
+    Throw({-3.3f, 0.27f, 3.5f}, {0.0f, 0.0f, 3.0f});
     Run(0.3f);
     EXPECT_TRUE(pinball->balls().empty()) << "swallowed by the hole";
     EXPECT_EQ(alien->level(), 1);
@@ -114,7 +114,7 @@ TEST_F(DevicesSceneTest, TheWarpFeedsTheAlienAndTheSeventhStageTakesACow) {
 
     for (int stage = 2; stage <= 6; ++stage) alien->AddAlienRayLevel();
     EXPECT_EQ(pinball->numCow, 0);
-    Throw({-3.0f, 0.27f, 4.1f}, {0.0f, 0.0f, 3.0f});
+    Throw({-3.3f, 0.27f, 3.5f}, {0.0f, 0.0f, 3.0f});
     Run(0.3f);
     EXPECT_EQ(alien->level(), 7);
     EXPECT_EQ(pinball->numCow, 1);
