@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/CommandLine.h"
+#include "app/InputModeSwitch.h"
 #include "game/AutoplayScript.h"
 #include "game/GameMonitor.h"
 #include "game/GameTypes.h"
@@ -75,6 +76,13 @@ int main(int argc, char** argv) {
     options.dataDirectory = line->dataDir;
     options.seed = line->seed;
     options.realClock = !screenshot;
+#ifdef __EMSCRIPTEN__
+    // A page is played with fingers; a mouse in a desktop browser acts as one.
+    constexpr bool kBrowser = true;
+    options.mouseAsTouch = true;
+#else
+    constexpr bool kBrowser = false;
+#endif
     if (line->headless) platform::Log::SetConsoleLevel(platform::LogLevel::Warning);
     platform::Runtime runtime(options);
     if (!game::RegisterGameTypes()) {
@@ -94,9 +102,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Touches drive the flippers on a phone or tablet; on a computer, touch screen or not, the
-    // keys do, unless --touch asks for touches.
-    pinball->isMobile = line->touch || (!line->headless && platform::CurrentDeviceKind() ==
-                                                               platform::DeviceKind::Handheld);
+    // keys do, unless --touch asks for touches. A page starts on touches and follows whichever
+    // was used last.
+    pinball->isMobile =
+        kBrowser || line->touch ||
+        (!line->headless && platform::CurrentDeviceKind() == platform::DeviceKind::Handheld);
+    if (kBrowser) {
+        scene.CreateObject("InputMode").AddComponent<app::InputModeSwitch>()->pinball = pinball;
+    }
 
     game::GameMonitor* monitor = nullptr;
     if (line->headless || line->autoplay) {

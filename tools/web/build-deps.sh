@@ -94,9 +94,17 @@ for header in glm stb spdlog fmt; do
     ln -sfn "/usr/include/$header" "$prefix/include/$header"
 done
 # OpenAL's effects header (the low-pass filters, looked up at run time and absent in the
-# browser) from Debian's OpenAL, beside emscripten's own al.h and alc.h that it includes.
-sysroot_al="$(dirname "$(command -v emcc)")/../share/emscripten/cache/sysroot/include/AL"
+# browser) from Debian's OpenAL, beside emscripten's own al.h and alc.h, which it includes and
+# which lack its linkage and calling-convention macros.
+sysroot_al="$(em-config CACHE)/sysroot/include/AL"
 mkdir -p "$prefix/include/AL"
 ln -sfn /usr/include/AL/efx.h "$prefix/include/AL/efx.h"
-for header in al.h alc.h; do ln -sfn "$(realpath "$sysroot_al/$header")" "$prefix/include/AL/$header"; done
+for header in al.h alc.h; do
+    kind="$( [ "$header" = al.h ] && echo AL || echo ALC)"
+    rm -f "$prefix/include/AL/$header"
+    printf '%s\n' "/* emscripten's $header, with the macros Debian's efx.h expects. */" \
+        "#include \"$sysroot_al/$header\"" \
+        "#ifndef ${kind}_API" "#define ${kind}_API extern" "#endif" \
+        "#ifndef ${kind}_APIENTRY" "#define ${kind}_APIENTRY" "#endif" >"$prefix/include/AL/$header"
+done
 echo "Libraries for the browser are in $prefix"

@@ -1,0 +1,68 @@
+#include "platform/web/MainLoop.h"
+
+#include <emscripten.h>
+
+#include "platform/core/Application.h"
+#include "platform/core/Time.h"
+#include "platform/score/ScoreCounter.h"
+#include "platform/settings/Settings.h"
+
+namespace platform::web {
+namespace {
+
+struct Loop {
+    Application* app = nullptr;
+    double maxSeconds = -1.0;
+    int frames = 0;
+};
+
+Loop& TheLoop() {
+    static Loop loop;
+    return loop;
+}
+
+// The page's script (pre.js) sees each frame: the frame count and the active score counter's
+// running and best score (-1 without one). It keeps them readable for tests and hands stored
+// settings that changed in the frame to IndexedDB.
+EM_JS(void, PageAfterFrame, (int frames, int score, int best),
+      { Module.tbAfterFrame(frames, score, best); });
+EM_JS(void, PageStopped, (), { Module.tbStopped(); });
+
+void Publish(const Loop& loop) {
+    const ScoreCounter* counter = ScoreCounter::Active();
+    PageAfterFrame(loop.frames, counter ? counter->score() : -1,
+                   counter ? counter->bestScore() : -1);
+}
+
+void Frame() {
+    Loop& loop = TheLoop();
+    if (!loop.app) return;
+    loop.app->RunFrame();
+    ++loop.frames;
+    Publish(loop);
+    const bool timeUp = loop.maxSeconds >= 0.0 && Time::unscaledTime() >= loop.maxSeconds;
+    if (loop.app->quitRequested() || timeUp) {
+        emscripten_cancel_main_loop();
+        loop.app = nullptr;
+        PageStopped();
+    }
+}
+
+}  // namespace
+
+void RunMainLoop(Application& app, double maxSeconds) {
+    TheLoop() = Loop{&app, maxSeconds, 0};
+    // Zero frames per second: the browser's animation frames pace the loop.
+    emscripten_set_main_loop(Frame, 0, 1);
+    __builtin_unreachable();
+}
+
+}  // namespace platform::web
+
+// When the page is being hidden it may be closed next: it runs one frame at once, so the game
+// sees the pause before the browser stops animation frames, and makes the stored settings
+// durable.
+extern "C" EMSCRIPTEN_KEEPALIVE void tb_web_page_hidden() {
+    platform::web::Frame();
+    platform::Settings::Save();
+}
