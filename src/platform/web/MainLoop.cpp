@@ -21,16 +21,17 @@ Loop& TheLoop() {
     return loop;
 }
 
-// The page's script (pre.js) sees each frame: the frame count and the active score counter's
-// running and best score (-1 without one). It keeps them readable for tests and hands stored
-// settings that changed in the frame to IndexedDB.
-EM_JS(void, PageAfterFrame, (int frames, int score, int best),
-      { Module.tbAfterFrame(frames, score, best); });
+// The page's script (pre.js) sees each frame: the frame count, the time scale (0 while the
+// game is paused) and the active score counter's running and best score (-1 without one).
+// It keeps them readable for tests and hands stored settings that changed in the frame to
+// IndexedDB.
+EM_JS(void, PageAfterFrame, (int frames, float timeScale, int score, int best),
+      { Module.tbAfterFrame(frames, timeScale, score, best); });
 EM_JS(void, PageStopped, (), { Module.tbStopped(); });
 
 void Publish(const Loop& loop) {
     const ScoreCounter* counter = ScoreCounter::Active();
-    PageAfterFrame(loop.frames, counter ? counter->score() : -1,
+    PageAfterFrame(loop.frames, Time::timeScale(), counter ? counter->score() : -1,
                    counter ? counter->bestScore() : -1);
 }
 

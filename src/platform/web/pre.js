@@ -6,8 +6,8 @@
 // - Sound starts on the first touch, click or key (browsers keep it suspended until then) and
 //   stops while the page is hidden.
 // - window.tractorbeam shows the game's state to scripts (tests): frames drawn, running and
-//   best score, when the first frame came.
-var tractorbeam = { frames: 0, score: -1, best: -1, firstFrameMs: -1, stopped: false,
+//   best score, the time scale (0 while paused), when the first frame came.
+var tractorbeam = { frames: 0, timeScale: 1, score: -1, best: -1, firstFrameMs: -1, stopped: false,
                     storageReady: false, storageBusy: false, storageSyncs: 0, storageError: '' };
 window.tractorbeam = tractorbeam;
 
@@ -56,13 +56,14 @@ function tbPersistIfChanged() {
   tbPersist();
 }
 
-Module.tbAfterFrame = function (frames, score, best) {
+Module.tbAfterFrame = function (frames, timeScale, score, best) {
   if (tractorbeam.frames === 0) {
     tractorbeam.firstFrameMs = performance.now();
     var status = document.getElementById('status');
     if (status && !status.classList.contains('error')) status.remove();
   }
   tractorbeam.frames = frames;
+  tractorbeam.timeScale = timeScale;
   if (score !== tractorbeam.score || best !== tractorbeam.best) {
     tractorbeam.score = score;
     tractorbeam.best = best;
