@@ -10,12 +10,12 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 
-// The object at scene path `path`: its world position, then, seen through the main camera, its
+// The object at scene path `path`: its world position; seen through the main camera, its
 // viewport position (0..1 from the lower-left corner) and its distance in front of the camera;
-// six floats that stay valid until the next call. Null when there is no such object or no
-// camera.
+// its world rotation (quaternion w, x, y, z). Ten floats that stay valid until the next call;
+// null when there is no such object or no camera.
 extern "C" EMSCRIPTEN_KEEPALIVE const float* tb_web_object_point(const char* path) {
-    static float point[6];
+    static float point[10];
     platform::Application* app = platform::Application::Current();
     const platform::Camera* camera = platform::Camera::main();
     if (!app || !camera || !path) return nullptr;
@@ -23,7 +23,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const float* tb_web_object_point(const char* pat
     if (!found) return nullptr;
     const platform::Vector3 world = found->transform().position();
     const platform::Vector3 seen = camera->WorldToViewportPoint(world);
-    const float values[6] = {world.x, world.y, world.z, seen.x, seen.y, seen.z};
+    const platform::Quaternion turn = found->transform().rotation();
+    const float values[10] = {world.x, world.y, world.z, seen.x, seen.y,
+                              seen.z,  turn.w,  turn.x,  turn.y, turn.z};
     std::copy(std::begin(values), std::end(values), point);
     return point;
 }

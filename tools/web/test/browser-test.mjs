@@ -136,10 +136,11 @@ async function objectPoint(scenePath) {
   return page.evaluate((p) => {
     const at = Module.ccall('tb_web_object_point', 'number', ['string'], [p]);
     if (!at) return null;
-    const [wx, wy, wz, x, y, z] = Module.HEAPF32.subarray(at / 4, at / 4 + 6);
+    const [wx, wy, wz, x, y, z, qw, qx, qy, qz] = Module.HEAPF32.subarray(at / 4, at / 4 + 10);
     const canvas = Module.canvas.getBoundingClientRect();
     return {
       world: { x: wx, y: wy, z: wz },
+      rotation: [qw, qx, qy, qz],
       page: z > 0 ? { x: canvas.left + x * canvas.width, y: canvas.top + (1 - y) * canvas.height } : null,
     };
   }, scenePath);
@@ -154,6 +155,22 @@ async function soundState() {
   return result.result.value;
 }
 const distance = (a, b) => Math.hypot(a.x - b.x, a.y - b.y, a.z - b.z);
+// Degrees between two rotations.
+const turned = (a, b) =>
+  (2 * Math.acos(Math.min(1, Math.abs(a.reduce((sum, v, i) => sum + v * b[i], 0))))) * (180 / Math.PI);
+const LEFT_FLIPPER = 'Table/Flippers/FlipperLeft';
+const RIGHT_FLIPPER = 'Table/Flippers/FlipperRight';
+
+// How far a flipper turns from rest while `press` holds it.
+async function strokeWhile(flipper, press, release) {
+  const rest = (await objectPoint(flipper)).rotation;
+  await press();
+  await sleep(700);
+  const up = (await objectPoint(flipper)).rotation;
+  await release();
+  await sleep(500);
+  return turned(rest, up);
+}
 
 async function loadPage(label) {
   const started = Date.now();
@@ -217,10 +234,18 @@ try {
   check(soundBefore === 'suspended' && sound === 'running',
         `sound starts at the first touch (${soundBefore} before it, ${sound} after)`);
 
-  // Flip both flippers in turn for a while with touches in the lower quarters.
+  // Touches in the lower quarters hold the flippers up.
   const left = { x: phone.width * 0.25, y: phone.height * 0.85 };
   const right = { x: phone.width * 0.75, y: phone.height * 0.85 };
-  const deadline = Date.now() + 25000;
+  const leftStroke = await strokeWhile(LEFT_FLIPPER, () => touch('touchStart', left.x, left.y),
+                                       () => touch('touchEnd', left.x, left.y));
+  const rightStroke = await strokeWhile(RIGHT_FLIPPER, () => touch('touchStart', right.x, right.y),
+                                        () => touch('touchEnd', right.x, right.y));
+  check(leftStroke > 30 && rightStroke > 30,
+        `touches in the lower quarters flip (left ${leftStroke.toFixed(0)}°, right ${rightStroke.toFixed(0)}°)`);
+
+  // Then play on, flipping in turn.
+  const deadline = Date.now() + 20000;
   let flips = 0;
   while (Date.now() < deadline) {
     const side = flips % 2 === 0 ? left : right;
@@ -260,6 +285,13 @@ try {
         `${after.best} after the reload)`);
   check(after.score === 0 || after.score < pausedScore, `a reload starts a new game (score ${after.score})`);
   await page.screenshot({ path: path.join(out, 'reloaded.png') });
+
+  // Keys work too: the first key press hands the flippers to the keys, the next touch back.
+  const keyStroke = await strokeWhile(LEFT_FLIPPER, () => page.keyboard.down('z'), () => page.keyboard.up('z'));
+  check(keyStroke > 30, `the Z key flips the left flipper (${keyStroke.toFixed(0)}°)`);
+  const backToTouch = await strokeWhile(RIGHT_FLIPPER, () => touch('touchStart', right.x, right.y),
+                                        () => touch('touchEnd', right.x, right.y));
+  check(backToTouch > 30, `a touch after the keys flips again (${backToTouch.toFixed(0)}°)`);
 
   figures = {
     downloadBytes: download.raw, downloadGzipBytes: download.gzip, files: download.files,
