@@ -23,16 +23,22 @@ source_of() {
 }
 
 # A library is rebuilt only when its stamp is missing (delete DEPS/build/NAME.stamp to redo it).
+# Its configure, build and install output goes to DEPS/build/NAME.log, shown when it fails.
 cmake_library() {
     local name="$1" src="$2"
     shift 2
     [ -e "$deps/build/$name.stamp" ] && return 0
     echo "== $name ($(basename "$src"))"
+    local log="$deps/build/$name.log"
     rm -rf "$deps/build/$name"
-    emcmake cmake -S "$src" -B "$deps/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$deps/build/$name.log"
-    cmake --build "$deps/build/$name" -j "$jobs" >>"$deps/build/$name.log"
-    cmake --install "$deps/build/$name" >>"$deps/build/$name.log"
+    if ! { emcmake cmake -S "$src" -B "$deps/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+               -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" &&
+           cmake --build "$deps/build/$name" -j "$jobs" &&
+           cmake --install "$deps/build/$name"; } >"$log" 2>&1; then
+        tail -n 30 "$log" >&2
+        echo "build-deps: $name failed (all of it in $log)" >&2
+        return 1
+    fi
     touch "$deps/build/$name.stamp"
 }
 
@@ -66,15 +72,21 @@ sqlite_library() {
     echo "== sqlite ($(basename "$(source_of sqlite3)"))"
     rm -rf "$deps/build/sqlite"
     mkdir -p "$deps/build/sqlite"
-    (
+    # Exclusive locking: the page is the database's only user, and write-ahead logging then
+    # keeps its index in memory instead of a shared-memory file.
+    if ! (
         cd "$deps/build/sqlite"
-        "$(source_of sqlite3)/configure" --disable-tcl >sqlite.log
-        make -j "$jobs" sqlite3.c >>sqlite.log
+        "$(source_of sqlite3)/configure" --disable-tcl &&
+        make -j "$jobs" sqlite3.c &&
         emcc -O2 -c sqlite3.c -o sqlite3.o -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
-            -DSQLITE_DEFAULT_LOCKING_MODE=1
-        emar rcs "$prefix/lib/libsqlite3.a" sqlite3.o
+            -DSQLITE_DEFAULT_LOCKING_MODE=1 &&
+        emar rcs "$prefix/lib/libsqlite3.a" sqlite3.o &&
         cp sqlite3.h sqlite3ext.h "$prefix/include/"
-    )
+    ) >"$deps/build/sqlite.log" 2>&1; then
+        tail -n 30 "$deps/build/sqlite.log" >&2
+        echo "build-deps: sqlite failed (all of it in $deps/build/sqlite.log)" >&2
+        return 1
+    fi
     touch "$deps/build/sqlite.stamp"
 }
 sqlite_library &

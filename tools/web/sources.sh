@@ -39,6 +39,9 @@ for package in "${packages[@]}"; do
     [ -e "$package.done" ] && continue
     rm -rf "$package"-*/
     echo "Fetching the Debian source of $package"
-    apt-get source -qq "$package"
+    if ! apt-get source -qq "$package" >"$package.log" 2>&1; then
+        cat "$package.log" >&2
+        exit 1
+    fi
     touch "$package.done"
 done

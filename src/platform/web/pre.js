@@ -72,9 +72,14 @@ Module.tbAfterFrame = function (frames, timeScale, score, best) {
   tbPersistIfChanged();
 };
 
+// The game was quit (Escape or the back key twice): the page says how to play again.
 Module.tbStopped = function () {
   tractorbeam.stopped = true;
   tbPersistIfChanged();
+  var status = document.createElement('div');
+  status.id = 'status';
+  status.textContent = 'Reload the page to play again.';
+  document.body.appendChild(status);
 };
 
 function tbAudioContexts() {

@@ -293,6 +293,14 @@ try {
                                         () => touch('touchEnd', right.x, right.y));
   check(backToTouch > 30, `a touch after the keys flips again (${backToTouch.toFixed(0)}°)`);
 
+  // Turned to landscape, the canvas follows the screen.
+  await page.setViewportSize({ width: phone.height, height: phone.width });
+  await sleep(1500);
+  const turnedCanvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  check(turnedCanvas[0] === phone.height * dpr && turnedCanvas[1] === phone.width * dpr,
+        `the canvas follows a turn to landscape (${turnedCanvas.join('x')} pixels)`);
+  await page.screenshot({ path: path.join(out, 'landscape.png') });
+
   figures = {
     downloadBytes: download.raw, downloadGzipBytes: download.gzip, files: download.files,
     firstFrameMs: Math.round(first.firstFrameMs), firstFrameAfterReloadMs: Math.round(reloaded.firstFrameMs),
