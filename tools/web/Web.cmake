@@ -47,7 +47,8 @@ function(tb_web_page target)
   set(font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME index SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/site")
-  target_link_options(${target} PRIVATE
+  # No HTML minifier: emscripten 3.1.6 calls htmlmin with a malformed command line.
+  target_link_options(${target} PRIVATE -sMINIFY_HTML=0
     "--shell-file=${TB_WEB_DIR}/shell.html" "--pre-js=${TB_WEB_DIR}/pre.js"
     "--preload-file=${TB_ASSET_DIR}@/assets"
     "--preload-file=${TB_GENERATED_ASSET_DIR}/sounds@/generated-assets/sounds"

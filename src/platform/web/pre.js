@@ -20,13 +20,19 @@ Module.preRun.push(function () {
   FS.mount(IDBFS, {}, TB_DATA);
   addRunDependency('tb-storage');
   FS.syncfs(true, function (err) {
-    if (err) tractorbeam.storageError = String(err);
+    if (err) tbStorageFailed('cannot be read back', err);
     tractorbeam.storageReady = true;
     removeRunDependency('tb-storage');
   });
 });
 
 var tbStorage = { stamps: '', busy: false, again: false };
+
+// Without IndexedDB (some private windows) the game runs on, its settings lost at the reload.
+function tbStorageFailed(what, err) {
+  tractorbeam.storageError = String(err);
+  console.warn('Tractor Beam: the stored settings ' + what + ' (IndexedDB: ' + err + ')');
+}
 
 function tbStorageStamps() {
   var parts = [];
@@ -43,7 +49,7 @@ function tbPersist() {
   tbStorage.busy = tractorbeam.storageBusy = true;
   FS.syncfs(false, function (err) {
     tbStorage.busy = tractorbeam.storageBusy = tbStorage.again;
-    if (err) tractorbeam.storageError = String(err);
+    if (err) tbStorageFailed('cannot be kept', err);
     else tractorbeam.storageSyncs++;
     if (tbStorage.again) { tbStorage.again = false; tbPersist(); }
   });
