@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <utility>
+
 #include "platform/core/Application.h"
 #include "platform/core/Time.h"
 #include "platform/score/ScoreCounter.h"
@@ -11,8 +13,7 @@ namespace platform::web {
 namespace {
 
 struct Loop {
-    Application* app = nullptr;
-    double maxSeconds = -1.0;
+    std::function<bool()> frame;
     int frames = 0;
 };
 
@@ -37,25 +38,33 @@ void Publish(const Loop& loop) {
 
 void Frame() {
     Loop& loop = TheLoop();
-    if (!loop.app) return;
-    loop.app->RunFrame();
+    if (!loop.frame) return;
+    const bool more = loop.frame();
     ++loop.frames;
     Publish(loop);
-    const bool timeUp = loop.maxSeconds >= 0.0 && Time::unscaledTime() >= loop.maxSeconds;
-    if (loop.app->quitRequested() || timeUp) {
+    if (!more) {
         emscripten_cancel_main_loop();
-        loop.app = nullptr;
+        loop.frame = nullptr;
+        Settings::Save();
         PageStopped();
     }
 }
 
 }  // namespace
 
-void RunMainLoop(Application& app, double maxSeconds) {
-    TheLoop() = Loop{&app, maxSeconds, 0};
+void RunFrames(std::function<bool()> frame) {
+    TheLoop() = Loop{std::move(frame), 0};
     // Zero frames per second: the browser's animation frames pace the loop.
     emscripten_set_main_loop(Frame, 0, 1);
     __builtin_unreachable();
+}
+
+void RunMainLoop(Application& app, double maxSeconds) {
+    RunFrames([&app, maxSeconds] {
+        app.RunFrame();
+        const bool timeUp = maxSeconds >= 0.0 && Time::unscaledTime() >= maxSeconds;
+        return !app.quitRequested() && !timeUp;
+    });
 }
 
 }  // namespace platform::web
