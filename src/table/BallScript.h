@@ -16,15 +16,22 @@ public:
     platform::Ref<platform::AudioSource> audioSourceCollision;
     bool audioEnabled = false;
     float force = 0.0f;
+    // The drawn ball, a child: it rolls with the distance the ball travels, while the ball
+    // itself keeps its fixed orientation. None draws no roll.
+    platform::Ref<platform::SceneObject> rollingLook;
 
     void Start() override;
     void FixedUpdate() override;
+    void LateUpdate() override;
     void OnCollisionEnter(const platform::Collision& collision) override;
 
     void Shake();
 
 private:
     platform::Ref<platform::Rigidbody> _rigidbody;
+    platform::Vector3 lookPosition_{0.0f};
+    platform::Quaternion lookRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    float lookRadius_ = 0.0f;
 };
 
 }  // namespace game

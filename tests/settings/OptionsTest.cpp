@@ -3,7 +3,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <regex>
 #include <string>
 
 #include "cameras/StandardCamera.h"
@@ -167,14 +166,16 @@ TEST_F(Options, ToggleNeverStoredStartsOn) {
     EXPECT_EQ(platform::Settings::GetInt("sound", -1), 0);
 }
 
-// The version the project file declares.
+// The version the project file declares: "project(tractorbeam VERSION x.y.z ...".
 std::string ProjectVersion() {
     std::ifstream file(std::string(TB_SOURCE_DIR) + "/../CMakeLists.txt");
     const std::string text((std::istreambuf_iterator<char>(file)),
                            std::istreambuf_iterator<char>());
-    std::smatch match;
-    const std::regex project(R"(project\(tractorbeam VERSION ([0-9.]+))");
-    return std::regex_search(text, match, project) ? match[1].str() : "unknown";
+    const std::string mark = "project(tractorbeam VERSION ";
+    const std::size_t at = text.find(mark);
+    if (at == std::string::npos) return "unknown";
+    const std::size_t from = at + mark.size();
+    return text.substr(from, text.find_first_not_of("0123456789.", from) - from);
 }
 
 TEST_F(Options, VersionLabelShowsTheBuildVersion) {

@@ -158,5 +158,26 @@ TEST_F(BallScriptTest, BallCameraSetsTheFollowCameraZoomGoalBeforeItsFirstFrame)
     EXPECT_EQ(follow->position.newDistance, -11.0f);
 }
 
+// The drawn ball turns by the distance travelled over its radius, about the axis across its
+// path, while the ball itself keeps its fixed orientation.
+TEST_F(BallScriptTest, RollingLookTurnsWithTheDistanceTravelled) {
+    platform::SceneObject& look = runtime_.scene().CreateObject("Look", &ball->object());
+    ball->rollingLook = &look;
+    RunFrames(1);
+    BodyOf(ball)->SetVelocity({2.7f, 0.0f, 0.0f});
+    RunFrames(6);
+    const float travelled = ball->transform().position().x;
+    ASSERT_GT(travelled, 0.2f);
+    const float turned = platform::math::Angle(look.transform().rotation(),
+                                               platform::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(turned, travelled / 0.27f * platform::math::kRad2Deg, 1.0f);
+    // Moving along +x on a floor below, it turns about -z (rolling forward).
+    const Vector3 top = look.transform().rotation() * Vector3(0.0f, 1.0f, 0.0f);
+    EXPECT_GT(top.x, 0.0f);
+    EXPECT_NEAR(platform::math::Angle(ball->transform().rotation(),
+                                      platform::math::Euler({0.0f, 180.0f, 0.0f})),
+                0.0f, 1.0f);
+}
+
 }  // namespace
 }  // namespace game::testing

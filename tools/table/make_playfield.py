@@ -21,6 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.normpath(os.path.join(HERE, "..", "..", "assets"))
 
 WALL_HEIGHT = 0.7
+BALL_RADIUS = 0.27
 WALL_THICK = 0.16
 
 CX = -0.4            # centre line of the flipper area (the plunger lane takes the right edge)
@@ -109,7 +110,9 @@ def obj(name, position=(0, 0, 0), rotation=(0, 0, 0), components=(), children=()
     return o
 
 
+# Mixed with the ball's 0.25 by average: walls give back 0.3, rubber 0.7.
 WALL_MATERIAL = {"friction": 0.1, "bounciness": 0.35}
+RUBBER_MATERIAL = {"friction": 0.3, "bounciness": 1.15}
 CHROME = material([0.75, 0.78, 0.85, 1], floats={"_Glossiness": 0.8})
 WOOD = material([0.55, 0.33, 0.16, 1])
 
@@ -138,16 +141,48 @@ def arc(prefix, centre, radius, start_deg, end_deg, segments):
     return [wall(f"{prefix}{i}", points[i], points[i + 1]) for i in range(segments)]
 
 
+# The inlane guide falls to the flipper's pivot at this slope, steeper than the resting bat
+# (28 degrees), so a ball rolling down it meets the flipper briskly. It passes under the
+# slingshot's bottom side with a ball's width to spare.
+INLANE_SLOPE = 38.0
+DIVIDER_X = 4.15
+DIVIDER_TOP_Z = -4.1
+# Above each outlane the side wall turns in a little and ends on a rubber post, so a ball
+# running down the side is thrown back toward the inlane rather than straight down the
+# outlane; the outlane stays open between that post and the divider's.
+KICK_IN_TOP = (HALF - WALL_THICK / 2, -1.6)
+KICK_IN_END = (4.6, -3.25)
+
+
 def lower_walls(sign):
-    """The outlane divider, the inlane guide and the apron wall of one side (-1 left, +1 right)."""
+    """The outlane divider with its post, the inlane guide and the apron wall of one side
+    (-1 left, +1 right)."""
     def p(dx, z):
         return (CX + sign * dx, z)
     name = "Left" if sign < 0 else "Right"
+    end = (FLIPPER_PIVOT_DX + 0.3, FLIPPER_PIVOT_Z + 0.28)
+    guide_top_z = end[1] + (DIVIDER_X - end[0]) * math.tan(math.radians(INLANE_SLOPE))
     return obj(f"{name}Lower", children=[
-        wall(f"{name}OutlaneDivider", p(4.15, -4.6), p(4.15, -6.8)),
-        wall(f"{name}InlaneGuide", p(4.15, -6.8), p(FLIPPER_PIVOT_DX + 0.3, FLIPPER_PIVOT_Z + 0.28)),
+        wall(f"{name}OutlaneDivider", p(DIVIDER_X, DIVIDER_TOP_Z), p(DIVIDER_X, guide_top_z)),
+        # A rubber post on the divider's top: a ball coming down the side meets it and is as
+        # likely to be sent back into play as down the outlane.
+        post(f"{name}OutlanePost", p(DIVIDER_X, DIVIDER_TOP_Z), 0.18),
+        wall(f"{name}KickIn", p(*KICK_IN_TOP), p(*KICK_IN_END)),
+        post(f"{name}KickInPost", p(*KICK_IN_END), 0.2),
+        wall(f"{name}InlaneGuide", p(DIVIDER_X, guide_top_z), p(*end)),
         # Under the outlane and the flipper, funnelling to the drain.
         wall(f"{name}Apron", p(4.95, -8.7), p(2.6, -9.8)),
+    ])
+
+
+def post(name, at, radius, height=WALL_HEIGHT):
+    """A round rubber post; it collides as a sphere at ball height, as the post template does."""
+    x, z = at
+    return obj(name, (x, height / 2, z), components=[
+        renderer({"primitive": "cylinder", "radius": radius, "height": height},
+                 material([0.95, 0.95, 0.9, 1])),
+        {"type": "SphereCollider", "radius": radius, "center": [0, BALL_RADIUS - height / 2, 0],
+         "material": RUBBER_MATERIAL},
     ])
 
 

@@ -153,6 +153,68 @@ Owner OwnerOf(const btCollisionObject* object) {
 
 int g_worlds = 0;
 
+// Marks a contact point solved as an impact in the last sub-step (a bit Bullet leaves free).
+constexpr int kImpactFlag = 1 << 12;
+
+// Bullet makes contacts a little before the surfaces touch and lets the gap close at its own
+// speed, which eats a slow ball's bounce (at 1 kHz a gap of 0.02 is 20 units/s). So a contact
+// whose gap closes within this sub-step is an impact, solved as touching with its full bounce,
+// and one whose gap stays open bounces nothing yet. Both are put back after the solve.
+class ImpactSolver final : public btSequentialImpulseConstraintSolver {
+public:
+    btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                        int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                        const btContactSolverInfo& info, btIDebugDraw* draw,
+                        btDispatcher* dispatcher) override {
+        saved_.clear();
+        for (int m = 0; m < numManifolds; ++m) {
+            btPersistentManifold& manifold = *manifolds[m];
+            const btRigidBody* a = btRigidBody::upcast(manifold.getBody0());
+            const btRigidBody* b = btRigidBody::upcast(manifold.getBody1());
+            for (int p = 0; p < manifold.getNumContacts(); ++p) {
+                btManifoldPoint& point = manifold.getContactPoint(p);
+                point.m_contactPointFlags &= ~kImpactFlag;
+                const btScalar gap = point.getDistance();
+                // Continuous sweeps add their own points (untagged, for a fast body); those
+                // are left to Bullet, which takes the bounce once the surfaces meet.
+                if (gap <= 0.0f || point.m_partId0 < 1) continue;
+                const btVector3 closing = PointVelocity(b, point.getPositionWorldOnB(), info) -
+                                          PointVelocity(a, point.getPositionWorldOnA(), info);
+                saved_.push_back({&point, gap, point.m_combinedRestitution});
+                if (closing.dot(point.m_normalWorldOnB) * info.m_timeStep >= gap) {
+                    point.m_distance1 = 0.0f;
+                    point.m_contactPointFlags |= kImpactFlag;
+                } else {
+                    point.m_combinedRestitution = 0.0f;
+                }
+            }
+        }
+        const btScalar result = btSequentialImpulseConstraintSolver::solveGroup(
+            bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, draw,
+            dispatcher);
+        for (const Saved& s : saved_) {
+            s.point->m_distance1 = s.gap;
+            s.point->m_combinedRestitution = s.restitution;
+        }
+        return result;
+    }
+
+private:
+    // The velocity the solver starts from: this sub-step's forces (gravity) included.
+    static btVector3 PointVelocity(const btRigidBody* body, const btVector3& at,
+                                   const btContactSolverInfo& info) {
+        if (!body) return btVector3(0, 0, 0);
+        return body->getVelocityInLocalPoint(at - body->getCenterOfMassPosition()) +
+               body->getTotalForce() * body->getInvMass() * info.m_timeStep;
+    }
+    struct Saved {
+        btManifoldPoint* point;
+        btScalar gap;
+        btScalar restitution;
+    };
+    std::vector<Saved> saved_;
+};
+
 }  // namespace
 
 World::World(const PhysicsOptions& options)
@@ -163,7 +225,7 @@ World::World(const PhysicsOptions& options)
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     filter_ = std::make_unique<LayerFilter>(*this);
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver_ = std::make_unique<ImpactSolver>();
     dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                           solver_.get(), configuration_.get());
     dynamics_->setGravity(ToBt(gravity_));
@@ -174,6 +236,9 @@ World::World(const PhysicsOptions& options)
     // resting bodies up.
     solver.m_splitImpulse = true;
     solver.m_splitImpulsePenetrationThreshold = 0.0f;
+    // A resting ball meets the floor at gravity × sub-step each sub-step (0.2 units/s at real
+    // gravity): below this speed a contact keeps no bounce, so nothing at rest jitters.
+    solver.m_restitutionVelocityThreshold = 0.5f;
     dynamics_->setInternalTickCallback(&OnTick, this, false);
     gContactAddedCallback = &OnContactAdded;
     gCompoundChildShapePairCallback = &OnChildPair;
@@ -256,6 +321,13 @@ void World::Remove(Rigidbody& rigidbody) {
         trigger->object.reset();
         trigger->body = nullptr;
         trigger->placed = false;
+    }
+    // A collider whose shape failed to build is placed on the body without joining either
+    // list; it must not keep pointing at the record about to go.
+    for (auto& owned : colliders_) {
+        if (owned->body != record) continue;
+        owned->body = nullptr;
+        owned->placed = false;
     }
     rigidbody.record_ = nullptr;
     std::erase_if(bodies_, [record](const auto& owned) { return owned.get() == record; });
@@ -919,7 +991,11 @@ void World::CollectContacts() {
             ColliderRecord* c1 = Resolve(object1, point.m_partId1);
             if (!c0 || !c1 || c0 == c1) continue;
             const bool trigger = c0->trigger || c1->trigger;
-            if (point.getDistance() > (trigger ? 0.0f : kContactOffset)) continue;
+            // A solid contact counts once it is close, or when it was solved as an impact
+            // before its gap closed.
+            if (point.getDistance() > (trigger ? 0.0f : kContactOffset) &&
+                (trigger || !(point.m_contactPointFlags & kImpactFlag)))
+                continue;
             if (!Collides(*c0, *c1)) continue;
             const bool swap = c0->id > c1->id;
             ColliderRecord* a = swap ? c1 : c0;
@@ -1248,8 +1324,21 @@ void World::ApplyJoint(JointRecord& record, float dt) {
                                                  : speed > motor.targetVelocity;
         }
         if (drive) {
-            constraint.enableAngularMotor(true, motor.targetVelocity * math::kDeg2Rad,
-                                          std::max(motor.force, 0.0f) * dt);
+            float target = motor.targetVelocity;
+            float force = std::max(motor.force, 0.0f);
+            if (hinge->useLimits) {
+                const JointCoil& coil = hinge->coil;
+                const JointLimits& limits = hinge->limits;
+                const bool towardMax = target > 0.0f;
+                if (coil.easeAngle > 0.0f) {
+                    const float angle = HingeAngle(record);
+                    const float left = towardMax ? limits.max - angle : angle - limits.min;
+                    target *= std::clamp(left / coil.easeAngle, 0.1f, 1.0f);
+                }
+                const bool restAtMax = std::abs(limits.max) <= std::abs(limits.min);
+                if (towardMax == restAtMax) force *= std::max(coil.returnShare, 0.0f);
+            }
+            constraint.enableAngularMotor(true, target * math::kDeg2Rad, force * dt);
         } else {
             constraint.enableMotor(false);
         }

@@ -20,6 +20,10 @@ void JointSpring::Reflect(TypeBuilder<JointSpring>& t) {
         .Field("targetPosition", &JointSpring::targetPosition);
 }
 
+void JointCoil::Reflect(TypeBuilder<JointCoil>& t) {
+    t.Field("easeAngle", &JointCoil::easeAngle).Field("returnShare", &JointCoil::returnShare);
+}
+
 void Joint::Reflect(TypeBuilder<Joint>& t) {
     t.Field("connectedBody", &Joint::connectedBody).Field("anchor", &Joint::anchor);
 }
@@ -43,6 +47,7 @@ void HingeJoint::Reflect(TypeBuilder<HingeJoint>& t) {
         .Field("limits", &HingeJoint::limits)
         .Field("useSpring", &HingeJoint::useSpring)
         .Field("spring", &HingeJoint::spring)
+        .Field("coil", &HingeJoint::coil)
         .Field("useMotor", &HingeJoint::useMotor_)
         .Field("motor", &HingeJoint::motor_)
         .Operation("SetUseMotor", &HingeJoint::SetUseMotor);

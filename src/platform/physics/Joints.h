@@ -47,6 +47,21 @@ struct JointSpring {
     bool operator==(const JointSpring&) const = default;
 };
 
+// How a motor behaves as a flipper's coil does. Within `easeAngle` degrees of the limit it
+// drives toward, its target speed falls in step with the angle left (to a tenth), so the bat
+// eases into its stop; driving toward the rest limit (the one nearer angle 0, the pose it was
+// made in) it pushes with `returnShare` of its force, as a return spring would. The defaults
+// leave the motor as it is.
+struct JointCoil {
+    static constexpr std::string_view kTypeName = "JointCoil";
+    static void Reflect(TypeBuilder<JointCoil>& t);
+
+    float easeAngle = 0.0f;
+    float returnShare = 1.0f;
+
+    bool operator==(const JointCoil&) const = default;
+};
+
 // Base of the joints: the body on this object tied to `connectedBody`, or to the world when
 // none. The two bodies do not collide with each other. The joint is built at the first fixed
 // step at which both bodies are simulated; a change of `connectedBody` rebuilds it there.
@@ -64,6 +79,9 @@ public:
     Vector3 anchor{0.0f};
 
 protected:
+    // Only a concrete joint (hinge, spring) can be made, from code or from scene data.
+    Joint() = default;
+
     friend class detail::World;
     detail::JointRecord* record_ = nullptr;
 };
@@ -81,6 +99,8 @@ public:
     JointLimits limits;
     bool useSpring = false;
     JointSpring spring;
+    // Applies to the motor while limits are on.
+    JointCoil coil;
 
     // Motor settings apply at once.
     const JointMotor& motor() const { return motor_; }

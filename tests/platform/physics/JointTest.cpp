@@ -127,5 +127,31 @@ TEST_F(PhysicsTest, ConstantForceAndSpringJointPull) {
     EXPECT_NEAR(weight.transform().position().x, 0.7f, 0.01f);
 }
 
+// The coil: a flipper's motor eases into the stop it drives toward, and falls back toward its
+// rest limit on a share of its force.
+TEST_F(HingeTest, CoilEasesIntoItsStopAndReturnsSofter) {
+    HingeJoint& hinge = Flipper(-2000.0f, true);
+    hinge.limits = JointLimits{-55.0f, 0.0f};
+    hinge.coil = JointCoil{20.0f, 0.3f};
+    hinge.SetMotor(JointMotor{-2000.0f, 1500.0f, false});
+    Time::SetFixedDeltaTime(0.001f);
+    float peak = 0.0f;
+    float arriving = 0.0f;
+    int up = 0;
+    for (; up < 200 && hinge.angle() > -54.5f; ++up) {
+        arriving = std::fabs(hinge.velocity());
+        peak = std::max(peak, arriving);
+        Step();
+    }
+    EXPECT_LT(arriving, 0.6f * peak);
+    EXPECT_GT(peak, 1000.0f);
+    hinge.SetMotor(JointMotor{2000.0f, 1500.0f, false});
+    int down = 0;
+    for (; down < 400 && hinge.angle() < -0.5f; ++down) Step();
+    // On 0.3 of the force the return takes longer than the stroke.
+    EXPECT_GT(down, up);
+    EXPECT_LT(down, 400);
+}
+
 }  // namespace
 }  // namespace physics_test

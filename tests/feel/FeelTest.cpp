@@ -1,0 +1,395 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "FeelProbe.h"
+#include "game/GameMonitor.h"
+
+namespace game::feel {
+namespace {
+
+using platform::Vector3;
+
+// Where the table's parts are, in its own frame.
+constexpr float kCentreX = -0.4f;
+constexpr float kLaneWallX = 4.6f;
+
+struct Stroke {
+    double fullMs = 0.0;    // press to the stop
+    double ninetyMs = 0.0;  // press to 90 % of the stroke
+    double at10Ms = 0.0;    // share of the stroke done after 10 ms
+    double peakDegPerS = 0.0;
+    double arrivalDegPerS = 0.0;  // speed in the last millisecond before the stop
+    double returnMs = 0.0;        // release to 90 % of the way back
+    double strokeDeg = 0.0;
+};
+
+Stroke MeasureStroke(ProbeTable& table) {
+    table.FineSteps();
+    platform::HingeJoint& hinge = table.hinge(false);
+    const std::string key = table.flipper(false).inputKeyName;
+    // One flip and fall first, so the motor has its working force.
+    table.input().PressButton(key);
+    table.Run(0.2f, 0.001f);
+    table.input().ReleaseButton(key);
+    table.Run(0.4f, 0.001f);
+    const float rest = hinge.angle();
+    std::vector<float> angle;
+    table.input().PressButton(key);
+    table.Run(0.15f, 0.001f, [&] {
+        angle.push_back(hinge.angle());
+        return true;
+    });
+    Stroke s;
+    const float top = angle.back();
+    s.strokeDeg = std::fabs(top - rest);
+    // The first frame applies the press; physics follows in the next.
+    for (std::size_t i = 1; i < angle.size(); ++i) {
+        const double t = static_cast<double>(i);
+        const float done = std::fabs(angle[i] - rest) / std::max(1e-3f, std::fabs(top - rest));
+        if (s.ninetyMs == 0.0 && done >= 0.9f) s.ninetyMs = t;
+        if (s.fullMs == 0.0 && std::fabs(angle[i] - top) < 0.5f) {
+            s.fullMs = t;
+            s.arrivalDegPerS = std::fabs(angle[i] - angle[i - 1]) * 1000.0;
+        }
+        if (i == 11) s.at10Ms = done;
+        s.peakDegPerS = std::max(s.peakDegPerS, std::fabs(angle[i] - angle[i - 1]) * 1000.0);
+    }
+    table.input().ReleaseButton(key);
+    double back = 0.0;
+    int ms = 0;
+    table.Run(0.3f, 0.001f, [&] {
+        ++ms;
+        if (back == 0.0 && std::fabs(hinge.angle() - rest) <= 0.1f * s.strokeDeg) back = ms;
+        return true;
+    });
+    s.returnMs = back;
+    return s;
+}
+
+TEST(Feel, GravityIsRealAtARealIncline) {
+    ProbeTable table("gravity");
+    ASSERT_TRUE(table.ok());
+    const Vector3 g = table.LocalDir(platform::Physics::gravity());
+    const double down = -g.z / kUnitsPerMetre;
+    const double into = -g.y / kUnitsPerMetre;
+    Report("gravity down the playfield", down, "m/s2");
+    Report("gravity into the playfield", into, "m/s2");
+    Report("incline", std::atan2(down, into) * 180.0 / 3.14159265, "deg");
+    // A ball let go in the open playfield rolls down it.
+    table.PlaceBall({kCentreX, 0.0f, 0.5f});
+    table.Run(0.05f);
+    const float v0 = table.BallVelocity().z;
+    table.Run(0.5f);
+    const double rolled = -(table.BallVelocity().z - v0) / 0.5 / kUnitsPerMetre;
+    Report("ball's acceleration down the playfield", rolled, "m/s2");
+    EXPECT_NEAR(down, 1.1, 0.15);
+    EXPECT_NEAR(into, 9.7, 0.3);
+    // Rolling takes 5/7 of the slope's pull, sliding all of it.
+    EXPECT_GT(rolled, 0.6 * down);
+    EXPECT_LT(rolled, 1.02 * down);
+}
+
+TEST(Feel, FlipperStrokesLikeACoil) {
+    ProbeTable table("stroke");
+    ASSERT_TRUE(table.ok());
+    table.PlaceBall({kCentreX, 0.0f, 3.0f});
+    const Stroke s = MeasureStroke(table);
+    Report("flipper stroke", s.strokeDeg, "deg");
+    Report("flipper press to 90 % of stroke", s.ninetyMs, "ms");
+    Report("flipper press to its stop", s.fullMs, "ms");
+    Report("flipper stroke done after 10 ms", 100.0 * s.at10Ms, "%");
+    Report("flipper peak speed", s.peakDegPerS, "deg/s");
+    Report("flipper speed arriving at its stop", s.arrivalDegPerS, "deg/s");
+    Report("flipper release to 90 % back", s.returnMs, "ms");
+    EXPECT_GE(s.fullMs, 25.0);
+    EXPECT_LE(s.fullMs, 40.0);
+    // Torque-limited: it is still accelerating after the first few milliseconds...
+    EXPECT_LT(s.at10Ms, 0.45);
+    // ...and it eases into its stop.
+    EXPECT_LT(s.arrivalDegPerS, 0.8 * s.peakDegPerS);
+    // The return is softer than the stroke.
+    EXPECT_GT(s.returnMs, s.ninetyMs);
+}
+
+// A ball lying on the lowered bat, two thirds along, tapped for one frame or flipped.
+double FlipFromBat(ProbeTable& table, int frames) {
+    const ProbeTable::Bat bat = table.BatOf(false);
+    table.PlaceBall(bat.pivot + bat.along * 1.0f + bat.normal * (kBallRadius + 0.2f));
+    table.Run(0.05f, 1.0f / 60.0f);
+    const std::string key = table.flipper(false).inputKeyName;
+    double fastest = 0.0;
+    const auto watch = [&] {
+        fastest = std::max(fastest, double(glm::length(table.BallVelocity())));
+        return true;
+    };
+    table.input().PressButton(key);
+    table.Run(frames / 60.0f, 1.0f / 60.0f, watch);
+    table.input().ReleaseButton(key);
+    table.Run(0.25f, 1.0f / 60.0f, watch);
+    return fastest / kUnitsPerMetre;
+}
+
+TEST(Feel, AOneFrameTapMovesTheBallGently) {
+    ProbeTable table("tap");
+    ASSERT_TRUE(table.ok());
+    // Warm the motor up with one flip.
+    table.PlaceBall({kCentreX, 0.0f, 3.0f});
+    table.input().PressButton(table.flipper(false).inputKeyName);
+    table.Run(0.2f);
+    table.input().ReleaseButton(table.flipper(false).inputKeyName);
+    table.Run(0.5f);
+    float peak = 0.0f;
+    const float rest = table.hinge(false).angle();
+    // Held for one frame: the press reaches the motor in the first frame's update, the
+    // release in the next one's, so the coil drives for that one frame of physics.
+    table.input().PressButton(table.flipper(false).inputKeyName);
+    table.Run(1.0f / 60.0f);
+    table.input().ReleaseButton(table.flipper(false).inputKeyName);
+    table.FineSteps();
+    table.Run(1.0f / 60.0f, 1.0f / 60.0f, [&] {
+        peak = std::max(peak, std::fabs(table.hinge(false).angle() - rest));
+        return true;
+    });
+    table.Run(0.3f, 0.001f, [&] {
+        peak = std::max(peak, std::fabs(table.hinge(false).angle() - rest));
+        return true;
+    });
+    table.Run(0.5f);
+    const double tap = FlipFromBat(table, 1);
+    table.Run(0.5f);
+    const double full = FlipFromBat(table, 12);
+    Report("one-frame tap: bat's swing", peak, "deg");
+    Report("one-frame tap: ball's speed", tap, "m/s");
+    Report("full flip: ball's speed", full, "m/s");
+    EXPECT_LT(peak, 45.0f);
+    EXPECT_LT(tap, 0.7 * full);
+    EXPECT_GT(full, 2.5);
+}
+
+TEST(Feel, ABallDroppedOnARaisedFlipperBounces) {
+    ProbeTable table("live");
+    ASSERT_TRUE(table.ok());
+    table.FineSteps();
+    table.input().PressButton(table.flipper(false).inputKeyName);
+    table.Run(0.2f, 0.001f);
+    std::vector<double> ratios;
+    for (const float height : {1.0f, 3.0f, 6.0f}) {
+        const ProbeTable::Bat bat = table.BatOf(false);
+        const Vector3 start = bat.pivot + bat.along * 0.9f + Vector3(0, 0, height);
+        const Bounce b = MeasureBounce(table, start, {0, 0, 0}, 1.2f);
+        Report("raised flipper, ball from " + std::to_string(int(height)) + " units: in", b.in,
+               "m/s");
+        Report("raised flipper, ball from " + std::to_string(int(height)) + " units: bounce",
+               b.ratio(), "");
+        ratios.push_back(b.ratio());
+    }
+    table.input().ReleaseButton(table.flipper(false).inputKeyName);
+    for (double r : ratios) {
+        EXPECT_GT(r, 0.45);
+        EXPECT_LT(r, 0.85);
+    }
+}
+
+struct SlowHit {
+    const char* name;
+    double speed;  // m/s
+};
+class FeelSlowHits : public ::testing::TestWithParam<SlowHit> {};
+
+TEST_P(FeelSlowHits, WallsRubberAndFlippersBounceAtEverySpeed) {
+    const SlowHit hit = GetParam();
+    ProbeTable table(std::string("hit-") + hit.name);
+    ASSERT_TRUE(table.ok());
+    const float v = static_cast<float>(hit.speed) * kUnitsPerMetre;
+    // The left side wall (inner face at x = -5.32), head on.
+    const Bounce wall = MeasureBounce(table, {-4.7f, 0.0f, 0.0f}, {-v, 0, 0});
+    // A rubber post in the upper playfield (x = -0.4, z = 2.6, radius 0.3), head on.
+    const Bounce rubber =
+        MeasureBounce(table, {kCentreX - 0.3f - kBallRadius - 0.05f, 0.0f, 2.6f}, {v, 0, 0});
+    // The lowered left flipper, square to its face.
+    table.Run(0.3f);
+    const ProbeTable::Bat bat = table.BatOf(false);
+    const Bounce flip = MeasureBounce(
+        table, bat.pivot + bat.along * 0.9f + bat.normal * (kBallRadius + 0.4f), -bat.normal * v);
+    const std::string at = " at " + std::to_string(hit.speed).substr(0, 4) + " m/s";
+    Report("wall bounce" + at, wall.ratio(), "");
+    Report("rubber post bounce" + at, rubber.ratio(), "");
+    Report("lowered flipper bounce" + at, flip.ratio(), "");
+    EXPECT_NEAR(wall.ratio(), 0.3, 0.12);
+    EXPECT_NEAR(rubber.ratio(), 0.7, 0.12);
+    EXPECT_GT(flip.ratio(), 0.4);
+    EXPECT_LT(flip.ratio(), 0.9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, FeelSlowHits,
+                         ::testing::Values(SlowHit{"s010", 0.1}, SlowHit{"s025", 0.25},
+                                           SlowHit{"s050", 0.5}, SlowHit{"s100", 1.0},
+                                           SlowHit{"s200", 2.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Feel, ABallAtRestDoesNotJitter) {
+    ProbeTable table("rest");
+    ASSERT_TRUE(table.ok());
+    // Held against the lower wall of the kicker's corner: let it settle in the cradle.
+    table.input().PressButton(table.flipper(false).inputKeyName);
+    table.Run(0.3f);
+    const ProbeTable::Bat bat = table.BatOf(false);
+    table.PlaceBall(bat.pivot + bat.along * 0.9f + bat.normal * (kBallRadius + 0.25f));
+    table.Run(2.0f);
+    double fastest = 0.0;
+    table.Run(1.0f, 1.0f / 60.0f, [&] {
+        fastest = std::max(fastest, double(glm::length(table.BallVelocity())));
+        return true;
+    });
+    Report("cradled ball's largest speed", fastest / kUnitsPerMetre, "m/s");
+    table.input().ReleaseButton(table.flipper(false).inputKeyName);
+    EXPECT_LT(fastest / kUnitsPerMetre, 0.01);
+}
+
+// The lowest launch speed from the plunger that takes the ball round the arch into the
+// playfield.
+double ArchSpeed(ProbeTable& table) {
+    const Vector3 start = table.BallPosition();
+    double lo = 0.5, hi = 8.0;
+    for (int i = 0; i < 9; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        table.PlaceBall(start, {0, 0, static_cast<float>(mid) * kUnitsPerMetre});
+        bool out = false;
+        table.Run(3.0f, 1.0f / 60.0f, [&] {
+            out = table.BallPosition().x < kLaneWallX - 0.5f;
+            return !out;
+        });
+        (out ? hi : lo) = mid;
+        table.PlaceBall(start);
+        table.Run(0.5f);
+    }
+    return hi;
+}
+
+// Pulls the plunger for `frames` and reports the launch speed and whether the ball came back.
+double Plunge(ProbeTable& table, int frames, bool& fellBack) {
+    table.input().PressButton("Fire1");
+    table.Run(frames / 60.0f);
+    table.input().ReleaseButton("Fire1");
+    double fastest = 0.0;
+    bool out = false;
+    table.Run(4.0f, 1.0f / 60.0f, [&] {
+        fastest = std::max(fastest, double(table.BallVelocity().z));
+        out = out || table.BallPosition().x < kLaneWallX - 0.5f;
+        return true;
+    });
+    fellBack = !out && table.BallPosition().x > kLaneWallX;
+    return fastest / kUnitsPerMetre;
+}
+
+TEST(Feel, TheFullPlungeClearsTheArchAndAWeakOneFallsBack) {
+    ProbeTable table("plunger");
+    ASSERT_TRUE(table.ok());
+    const double arch = ArchSpeed(table);
+    bool fellBack = false;
+    const double weak = Plunge(table, 3, fellBack);
+    const bool weakFellBack = fellBack;
+    table.Run(1.0f);
+    const double full = Plunge(table, 30, fellBack);
+    Report("speed that just clears the arch", arch, "m/s");
+    Report("full plunge", full, "m/s");
+    Report("full plunge / arch speed", full / arch, "");
+    Report("weak plunge (3 frames)", weak, "m/s");
+    Report("weak plunge falls back", weakFellBack ? 1 : 0, "");
+    EXPECT_NEAR(full / arch, 2.5, 0.5);
+    EXPECT_TRUE(weakFellBack);
+    EXPECT_FALSE(fellBack);
+}
+
+TEST(Feel, InlanesFeedTheFlippersBriskly) {
+    ProbeTable table("inlane");
+    ASSERT_TRUE(table.ok());
+    for (const bool right : {false, true}) {
+        const float sign = right ? 1.0f : -1.0f;
+        const ProbeTable::Bat bat = table.BatOf(right);
+        table.PlaceBall({kCentreX + sign * 3.45f, 0.0f, -4.2f});
+        double speed = 0.0;
+        table.Run(3.0f, 1.0f / 120.0f, [&] {
+            const Vector3 p = table.BallPosition();
+            if (glm::length(Vector3(p.x - bat.pivot.x, 0, p.z - bat.pivot.z)) < 0.8f) {
+                speed = glm::length(table.BallVelocity()) / kUnitsPerMetre;
+                return false;
+            }
+            return true;
+        });
+        Report(std::string(right ? "right" : "left") + " inlane: speed at the flipper", speed,
+               "m/s");
+        EXPECT_GT(speed, 0.28);
+    }
+}
+
+// Autoplay: where balls drain, how long they live, and balls that roll back into the lane.
+TEST(Feel, AutoplayDrainsAndLanes) {
+    const char* env = std::getenv("FEEL_BALLS");
+    const int wanted = env ? std::max(1, std::atoi(env)) : 60;
+    ProbeTable table("autoplay", 11);
+    ASSERT_TRUE(table.ok());
+    platform::SceneObject& helpers = table.runtime->scene().CreateObject("Headless");
+    auto* player = helpers.AddComponent<AutoplayScript>();
+    player->pinball = table.pinball;
+    player->plunger = table.pinball->plungerScript;
+    auto* monitor = helpers.AddComponent<GameMonitor>();
+    monitor->pinball = table.pinball;
+    monitor->drain = table.Find("Table/Drain");
+    monitor->SetPrinter([](const std::string&) {});
+
+    const BallScript* current = nullptr;
+    bool inPlay = false, judged = false;
+    Vector3 last(0.0f);
+    int outlane = 0, middle = 0, rollBacks = 0, launches = 0;
+    table.Run(1e6f, 1.0f / 60.0f, [&] {
+        if (table.pinball->balls().empty()) return monitor->figures().balls < wanted;
+        // A new ball: another object, or the same memory served again at the plunger: from
+        // the playfield into the lane in one frame, which only a serve does (the lane is
+        // walled up to its top).
+        const BallScript* ball = table.pinball->balls().back().get();
+        const Vector3 p = table.BallPosition();
+        const bool served = last.x < kLaneWallX && p.x > kLaneWallX + 0.1f && p.z < 3.0f;
+        if (ball != current || served) {
+            current = ball;
+            inPlay = judged = false;
+        }
+        last = p;
+        if (!inPlay && p.x < kLaneWallX - 0.5f) {
+            inPlay = true;
+            ++launches;
+        }
+        // Back in the lane below its top: it will be served again from the plunger.
+        if (inPlay && p.x > kLaneWallX + 0.1f && p.z < 3.0f) {
+            inPlay = false;
+            ++rollBacks;
+        }
+        if (inPlay && !judged && p.z < -8.4f && p.x < kLaneWallX) {
+            judged = true;
+            (std::fabs(p.x - kCentreX) > 2.3f ? outlane : middle) += 1;
+        }
+        return monitor->figures().balls < wanted;
+    });
+    const GameMonitor::Figures& f = monitor->figures();
+    const double drains = std::max(1, outlane + middle);
+    Report("autoplay balls", f.balls, "");
+    Report("autoplay ball life (mean)", f.ballSeconds / std::max(1, f.balls), "s");
+    Report("drains down the outlanes", 100.0 * outlane / drains, "%");
+    Report("drains down the middle", 100.0 * middle / drains, "%");
+    Report("launches that rolled back into the lane", rollBacks, "");
+    Report("launches", launches, "");
+    Report("escaped balls", f.escapedBalls, "");
+    Report("stuck balls", f.stuckBalls, "");
+    // At most half down the outlanes over a long run; a short run gets a little slack.
+    EXPECT_LE(outlane / drains, wanted >= 500 ? 0.5 : 0.55);
+    EXPECT_GE(f.ballSeconds / std::max(1, f.balls), 30.0);
+    EXPECT_EQ(rollBacks, 0);
+    EXPECT_EQ(f.escapedBalls, 0);
+    EXPECT_EQ(f.stuckBalls, 0);
+}
+
+}  // namespace
+}  // namespace game::feel
