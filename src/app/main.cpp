@@ -5,6 +5,7 @@
 #include "app/BalanceRecorder.h"
 #include "app/BallTracer.h"
 #include "app/CommandLine.h"
+#include "app/InputModeSwitch.h"
 #include "app/Recording.h"
 #include "app/Tape.h"
 #include "app/UpdateHook.h"
@@ -23,6 +24,9 @@
 #include "table/BallScript.h"
 #include "table/PinballScript.h"
 #include "table/PlungerScript.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/MainLoop.h"
+#endif
 
 namespace {
 
@@ -149,6 +153,13 @@ int Run(app::CommandLine line) {
     options.dataDirectory = line.dataDir;
     options.seed = line.seed;
     options.realClock = !screenshot;
+#ifdef __EMSCRIPTEN__
+    // A page is played with fingers; a mouse in a desktop browser acts as one.
+    constexpr bool kBrowser = true;
+    options.mouseAsTouch = true;
+#else
+    constexpr bool kBrowser = false;
+#endif
     if (line.headless) platform::Log::SetConsoleLevel(platform::LogLevel::Warning);
     platform::Runtime runtime(options);
     if (!line.headless && !runtime.drawing()) {
@@ -166,9 +177,14 @@ int Run(app::CommandLine line) {
     auto* pinball = scene.FindComponent<game::PinballScript>();
     if (!pinball) return Fail(line.scene + " has no table");
     // Touches drive the flippers on a phone or tablet; on a computer, touch screen or not, the
-    // keys do, unless --touch asks for touches.
-    pinball->isMobile = line.touch || (!line.headless && platform::CurrentDeviceKind() ==
-                                                             platform::DeviceKind::Handheld);
+    // keys do, unless --touch asks for touches. A page starts on touches and follows whichever
+    // was used last.
+    pinball->isMobile =
+        kBrowser || line.touch ||
+        (!line.headless && platform::CurrentDeviceKind() == platform::DeviceKind::Handheld);
+    if (kBrowser) {
+        scene.CreateObject("InputMode").AddComponent<app::InputModeSwitch>()->pinball = pinball;
+    }
 
     // Nothing is drawn headless: the cameras' per-frame work (orbiting, collision rays, fading)
     // only costs time. Their operations still answer calls (the table hands them each ball).
@@ -195,12 +211,14 @@ int Run(app::CommandLine line) {
             .count();
     };
     std::size_t clicked = 0;
-    while (!app.quitRequested() && !(tape && tape->finished())) {
-        const double frameStart = clock();
+    // One frame; false when the run is over.
+    const auto frame = [&] {
+        if (app.quitRequested() || (tape && tape->finished())) return false;
         float delta = app.options().fixedFrameTime;
         if (realClock) {
-            if (lastClock >= 0.0) delta = static_cast<float>(frameStart - lastClock);
-            lastClock = frameStart;
+            const double now = clock();
+            if (lastClock >= 0.0) delta = static_cast<float>(now - lastClock);
+            lastClock = now;
         }
         if (tape) {
             delta = tape->Delta(delta);
@@ -212,7 +230,15 @@ int Run(app::CommandLine line) {
         }
         app.RunFrame(delta);
         if (tape) tape->AfterFrame(delta);
-        if (limit > 0.0 && platform::Time::unscaledTime() >= limit) break;
+        return !(limit > 0.0 && platform::Time::unscaledTime() >= limit);
+    };
+#ifdef __EMSCRIPTEN__
+    // The browser paces the frames and owns the loop: this never returns.
+    platform::web::RunFrames(frame);
+#endif
+    for (;;) {
+        const double frameStart = clock();
+        if (!frame()) break;
         const int target = platform::Time::targetFrameRate();
         if (!line.headless && target > 0) {
             const double remaining = 1.0 / target - (clock() - frameStart);

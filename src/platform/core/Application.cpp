@@ -5,6 +5,9 @@
 #include <thread>
 
 #include "platform/core/Time.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/MainLoop.h"
+#endif
 
 namespace platform {
 namespace {
@@ -81,6 +84,10 @@ void Application::RunFrame(float realDelta) {
 }
 
 void Application::Run(double maxSeconds) {
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop and paces it by its animation frames.
+    web::RunMainLoop(*this, maxSeconds);
+#endif
     while (!quitRequested_) {
         const double frameStart = ClockSeconds();
         RunFrame();

@@ -199,6 +199,9 @@ struct SdlInputSource::Impl {
     std::unordered_map<SDL_JoystickID, Pad> pads;
     std::array<int, kPadButtonCount> heldCount{};
     std::array<float, kPadAxisCount> reportedAxes{};
+#ifdef __EMSCRIPTEN__
+    bool pageHidden = false;
+#endif
 
     ~Impl() {
         for (auto& [id, pad] : pads) SDL_GameControllerClose(pad.controller);
@@ -319,6 +322,17 @@ struct SdlInputSource::Impl {
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 out.push_back(Make(InputEventType::FocusLost));
                 break;
+#ifdef __EMSCRIPTEN__
+            // A browser tab that is hidden is an app sent to the background.
+            case SDL_WINDOWEVENT_HIDDEN:
+                pageHidden = true;
+                out.push_back(Make(InputEventType::Pause));
+                break;
+            case SDL_WINDOWEVENT_SHOWN:
+                if (pageHidden) out.push_back(Make(InputEventType::Resume));
+                pageHidden = false;
+                break;
+#endif
             case SDL_WINDOWEVENT_SIZE_CHANGED: {
                 int width = w.data1;
                 int height = w.data2;

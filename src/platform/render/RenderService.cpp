@@ -1,7 +1,5 @@
 #include "platform/render/RenderService.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -12,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Painter.h"
+#include "platform/render/gl/Gl.h"
 #include "platform/render/gl/GlDevice.h"
 #include "platform/render/gl/SceneRenderer.h"
 

@@ -567,7 +567,8 @@ void Set(std::string_view key, Value value) {
     std::lock_guard lock(StoreMutex());
     Store& store = TheStore();
     if (store.db == nullptr) return;
-    auto [it, inserted] = store.values.insert_or_assign(std::string(key), std::move(value));
+    // Not a structured binding: the lambdas below capture it, which clang before 16 refuses.
+    const auto it = store.values.insert_or_assign(std::string(key), std::move(value)).first;
     store.dirty.insert(it->first);
 }
 

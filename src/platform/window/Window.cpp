@@ -1,12 +1,12 @@
 #include "platform/window/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/render/gl/Gl.h"
 
 namespace platform {
 namespace {
@@ -44,7 +44,12 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
     std::string failures;
+#ifdef __EMSCRIPTEN__
+    // The browser's WebGL 2 is OpenGL ES 3.0 and nothing else.
+    const bool tryDesktop = false;
+#else
     const bool tryDesktop = options.api != GraphicsApi::GLES;
+#endif
     const bool tryGles = options.api != GraphicsApi::DesktopGL;
     for (bool gles : {false, true}) {
         if ((gles && !tryGles) || (!gles && !tryDesktop)) continue;

@@ -2,8 +2,6 @@
 
 // Private to the render module: the GL objects behind meshes, textures and shaders.
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -13,6 +11,7 @@
 
 #include "platform/core/Name.h"
 #include "platform/core/Object.h"
+#include "platform/render/gl/Gl.h"
 
 namespace platform {
 class Mesh;
