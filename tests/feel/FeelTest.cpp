@@ -355,7 +355,9 @@ TEST(Feel, AutoplayDrainsAndLanes) {
         const bool served = last.x < kLaneWallX && p.x > kLaneWallX + 0.1f && p.z < 3.0f;
         if (ball != current || served) {
             current = ball;
-            inPlay = judged = false;
+            judged = false;
+            // A ball that turns up out of the lane came through the warp: the same ball plays on.
+            if (served || p.x > kLaneWallX) inPlay = false;
         }
         last = p;
         if (!inPlay && p.x < kLaneWallX - 0.5f) {
