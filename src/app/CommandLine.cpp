@@ -15,6 +15,15 @@ bool ParseNumber(std::string_view text, T& value) {
     return ec == std::errc() && ptr == end;
 }
 
+// "WxH", both whole numbers from 64 to 8192.
+bool ParseWindowSize(std::string_view text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    constexpr int kMin = 64, kMax = 8192;
+    return ParseNumber(text.substr(0, x), width) && ParseNumber(text.substr(x + 1), height) &&
+           width >= kMin && width <= kMax && height >= kMin && height <= kMax;
+}
+
 bool ParseSeconds(std::string_view text, double& value) {
     std::string copy(text);
     char* end = nullptr;
@@ -72,6 +81,7 @@ const char* UsageText() {
            "  --screenshot FILE    write the frame as PNG after --seconds (default 5) and exit\n"
            "  --touch              play with touches (mouse as touch on a desktop)\n"
            "  --fullscreen         open the window fullscreen\n"
+           "  --window WxH         open the window W by H in size (default 540x960)\n"
            "  --scene FILE         scene file to load (default scenes/table.yaml)\n"
            "\n"
            "Keys: Left Shift / Z = left flipper, Right Shift / M = right flipper,\n"
@@ -104,6 +114,13 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
             line.touch = true;
         } else if (arg == "--fullscreen") {
             line.fullscreen = true;
+        } else if (arg == "--window") {
+            if (!value(text)) return std::nullopt;
+            if (!ParseWindowSize(text, line.windowWidth, line.windowHeight)) {
+                error = "--window takes a size WxH from 64x64 to 8192x8192, not \"" +
+                        std::string(text) + "\"";
+                return std::nullopt;
+            }
         } else if (arg == "--seed") {
             if (!value(text)) return std::nullopt;
             if (!ParseNumber(text, line.seed)) {

@@ -217,6 +217,8 @@ int Run(app::CommandLine line) {
     options.headless = line.headless;
     options.mouseAsTouch = line.touch;
     options.fullscreen = line.fullscreen;
+    options.windowWidth = line.windowWidth;
+    options.windowHeight = line.windowHeight;
     options.dataDirectory = line.dataDir;
     options.seed = line.seed;
     options.realClock = !screenshot;
