@@ -1,7 +1,9 @@
 // Surfaces of "Standard", "Cutout", "Transparent" (lit) and "Unlit", "Additive" (UNLIT).
 // Lighting is done in world space: Lambert diffuse plus a Blinn-Phong highlight whose
-// sharpness and strength follow _Glossiness, from the directional light (shadowed under
-// SHADOWS) and up to MAX_POINT_LIGHTS point lights; VERTEXLIT does the same per vertex.
+// sharpness and strength follow _Glossiness, from the directional light and up to
+// MAX_POINT_LIGHTS point lights. VERTEXLIT lights per vertex (what stands still is drawn
+// this way at most quality levels: a pixel then costs one texture read); SHADOWS darkens the
+// directional light with the shadow map per pixel, in either path.
 // The renderer puts the version line and the variant defines in front of this file.
 
 #define MAX_POINT_LIGHTS 8
@@ -29,6 +31,8 @@ VARYING vec3 v_worldPos;
 VARYING vec3 v_normal;
 VARYING vec2 v_uv;
 #ifdef VERTEXLIT
+VARYING vec3 v_dirDiffuse;
+VARYING vec3 v_dirSpecular;
 VARYING vec3 v_diffuse;
 VARYING vec3 v_specular;
 #endif
@@ -44,17 +48,19 @@ float Attenuation(float d, float range) {
     return x * x;
 }
 
-// `lit` is 1 where the directional light arrives and 0 in its shadow.
-void Lighting(vec3 P, vec3 N, vec3 V, float lit, out vec3 diffuse, out vec3 specular) {
+// The directional light's part (`dir*`, unshadowed) and the point lights' part.
+void Lighting(vec3 P, vec3 N, vec3 V, out vec3 dirDiffuse, out vec3 dirSpecular,
+              out vec3 diffuse, out vec3 specular) {
     float gloss = clamp(_Glossiness, 0.0, 1.0);
     float shininess = exp2(10.0 * gloss + 1.0);
     float strength = gloss * 0.5;
     vec3 L = -tb_DirDirection;
     float nl = max(dot(N, L), 0.0);
-    vec3 shade = mix(_ShadowColor.rgb, vec3(1.0), lit);
-    diffuse = tb_DirColor * nl * shade;
-    specular = tb_DirColor * (nl > 0.0 ? pow(max(dot(N, normalize(L + V)), 0.0), shininess) : 0.0) *
-               strength * lit;
+    dirDiffuse = tb_DirColor * nl;
+    dirSpecular = tb_DirColor * (nl > 0.0 ? pow(max(dot(N, normalize(L + V)), 0.0), shininess) : 0.0) *
+                  strength;
+    diffuse = vec3(0.0);
+    specular = vec3(0.0);
     for (int i = 0; i < MAX_POINT_LIGHTS; ++i) {
         if (i >= tb_PointCount) break;
         vec3 toLight = tb_PointPos[i].xyz - P;
@@ -84,7 +90,8 @@ void main() {
     v_shadowPos = tb_ShadowMatrix * world;
 #endif
 #ifdef VERTEXLIT
-    Lighting(world.xyz, v_normal, normalize(tb_CameraPos - world.xyz), 1.0, v_diffuse, v_specular);
+    Lighting(world.xyz, v_normal, normalize(tb_CameraPos - world.xyz), v_dirDiffuse, v_dirSpecular,
+             v_diffuse, v_specular);
 #endif
     gl_Position = tb_ViewProj * world;
 }
@@ -125,20 +132,24 @@ void main() {
 #ifdef UNLIT
     vec3 rgb = albedo.rgb;
 #else
-    vec3 diffuse;
-    vec3 specular;
+    vec3 dirDiffuse, dirSpecular, diffuse, specular;
 #ifdef VERTEXLIT
+    dirDiffuse = v_dirDiffuse;
+    dirSpecular = v_dirSpecular;
     diffuse = v_diffuse;
     specular = v_specular;
 #else
+    vec3 N = normalize(v_normal);
+    if (!gl_FrontFacing) N = -N;
+    Lighting(v_worldPos, N, normalize(tb_CameraPos - v_worldPos), dirDiffuse, dirSpecular, diffuse,
+             specular);
+#endif
     float lit = 1.0;
 #ifdef SHADOWS
     lit = ShadowTerm();
 #endif
-    vec3 N = normalize(v_normal);
-    if (!gl_FrontFacing) N = -N;
-    Lighting(v_worldPos, N, normalize(tb_CameraPos - v_worldPos), lit, diffuse, specular);
-#endif
+    diffuse += dirDiffuse * mix(_ShadowColor.rgb, vec3(1.0), lit);
+    specular += dirSpecular * lit;
     vec3 base = albedo.rgb;
 #ifdef PREMULTIPLY
     base *= albedo.a;

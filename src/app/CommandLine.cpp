@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/render/QualitySettings.h"
+
 namespace app {
 namespace {
 
@@ -82,6 +84,8 @@ const char* UsageText() {
            "  --touch              play with touches (mouse as touch on a desktop)\n"
            "  --fullscreen         open the window fullscreen\n"
            "  --window WxH         open the window W by H in size (default 540x960)\n"
+           "  --quality NAME       draw at a quality level: Fastest, Fast, Simple, Good,\n"
+           "                       Beautiful or Fantastic (default Good)\n"
            "  --scene FILE         scene file to load (default scenes/table.yaml)\n"
            "\n"
            "Keys: Left Shift / Z = left flipper, Right Shift / M = right flipper,\n"
@@ -119,6 +123,20 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
             if (!ParseWindowSize(text, line.windowWidth, line.windowHeight)) {
                 error = "--window takes a size WxH from 64x64 to 8192x8192, not \"" +
                         std::string(text) + "\"";
+                return std::nullopt;
+            }
+        } else if (arg == "--quality") {
+            if (!value(text)) return std::nullopt;
+            const auto& names = platform::QualitySettings::names();
+            line.quality = -1;
+            for (std::size_t q = 0; q < names.size(); ++q) {
+                if (names[q] == text) line.quality = static_cast<int>(q);
+            }
+            if (line.quality < 0) {
+                error =
+                    "--quality takes Fastest, Fast, Simple, Good, Beautiful or Fantastic, "
+                    "not \"" +
+                    std::string(text) + "\"";
                 return std::nullopt;
             }
         } else if (arg == "--seed") {

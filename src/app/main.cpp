@@ -17,6 +17,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputService.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/settings/Settings.h"
 #include "table/BallScript.h"
 #include "table/PinballScript.h"
@@ -219,6 +220,7 @@ int Run(app::CommandLine line) {
     options.fullscreen = line.fullscreen;
     options.windowWidth = line.windowWidth;
     options.windowHeight = line.windowHeight;
+    if (line.quality >= 0) platform::QualitySettings::SetQualityLevel(line.quality);
     options.dataDirectory = line.dataDir;
     options.seed = line.seed;
     options.realClock = !screenshot;

@@ -35,6 +35,7 @@ expect 2 '--headless needs --autoplay, --replay or --seconds' -- --headless
 expect 2 '--games needs --autoplay' -- --games 2 --seconds 1
 expect 2 '--report needs a headless run' -- --autoplay --report "$work/r" --seconds 1
 expect 2 '--seed needs a value' -- --seed
+expect 2 '--quality takes Fastest, Fast, Simple, Good, Beautiful or Fantastic, not "Ultra"' -- --quality Ultra
 expect 2 '--window takes a size WxH from 64x64 to 8192x8192, not "640"' -- --window 640
 expect 2 '--window takes a size WxH from 64x64 to 8192x8192, not "0x480"' -- --window 0x480
 

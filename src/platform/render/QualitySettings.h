@@ -12,6 +12,10 @@ struct QualityLevel {
     int pointLights;
     // Light every surface per vertex (as the VertexLit path does), not per pixel.
     bool vertexLighting;
+    // Light what never moves per pixel too; otherwise per vertex, so most of the screen
+    // costs a texture read a pixel.
+    bool staticPerPixel;
+    // Shadows of what moves (ball, flippers) in a shadow map fitted around them.
     bool shadows;
     bool softShadows;
     int shadowMapSize;

@@ -63,6 +63,14 @@ void SceneRenderer::Gather(const Scene& scene) {
         } else {
             continue;
         }
+        Renderer::Motion& motion = renderer->motion();
+        if (!motion.seen) {
+            motion.seen = true;
+            motion.lastModel = entry.model;
+        } else if (!motion.moved && motion.lastModel != entry.model) {
+            motion.moved = true;
+        }
+        entry.moving = motion.moved || entry.line != nullptr;
         entries_.push_back(entry);
     }
 
@@ -180,7 +188,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
                                RenderStats& stats) {
     ++epoch_;
     const QualityLevel& quality = QualitySettings::current();
-    const bool vertexLit =
+    const bool allVertexLit =
         camera.actualRenderingPath() == RenderingPath::VertexLit || quality.vertexLighting;
     viewProj_ = camera.viewProjectionMatrix();
     cameraPosition_ = camera.transform().position();
@@ -219,7 +227,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
     }
 
     shadowsOn_ = false;
-    if (!vertexLit && quality.shadows && directional_ &&
+    if (!allVertexLit && quality.shadows && directional_ &&
         directional_->shadows != LightShadows::None) {
         shadowsOn_ = DrawShadowMap(stats);
         softShadows_ = quality.softShadows && directional_->shadows == LightShadows::Soft;
@@ -236,15 +244,16 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
     for (Item& item : items_) {
         const Material& material = *item.material;
         const Shader& shader = material.shader();
+        const Entry& entry = *item.entry;
         std::uint32_t variant = 0;
         if (!shader.lit())
             variant |= kUnlit;
-        else if (vertexLit)
+        else if (allVertexLit || (!entry.moving && !quality.staticPerPixel))
             variant |= kVertexLit;
         if (material.alphaTested()) variant |= kAlphaTest;
         if (material.IsKeywordEnabled(emission)) variant |= kEmission;
         if (material.IsKeywordEnabled(premultiply)) variant |= kPremultiply;
-        if (shadowsOn_ && shader.lit() && !vertexLit && item.entry->renderer->receiveShadows) {
+        if (shadowsOn_ && shader.lit() && entry.shadowed && entry.renderer->receiveShadows) {
             variant |= kShadows;
         }
         item.variant = variant;
@@ -287,39 +296,47 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
 
 bool SceneRenderer::DrawShadowMap(RenderStats& stats) {
     const QualityLevel& quality = QualitySettings::current();
+    const Vector3 forward = glm::normalize(directional_->transform().forward());
+    const Vector3 up = std::fabs(forward.y) < 0.99f ? axis::kUp : axis::kRight;
+
+    // The map covers only what moves and casts, seen from the light; what it falls on
+    // decides how deep the map reaches.
     bool any = false;
-    Bounds receivers;
+    Bounds casters;
+    for (Entry& entry : entries_) {
+        entry.shadowed = false;
+        if (!entry.moving || !entry.renderer->castShadows || entry.line) continue;
+        if (DistanceTo(entry.bounds, cameraPosition_) > quality.shadowDistance) continue;
+        if (!any)
+            casters = entry.bounds;
+        else
+            casters.Encapsulate(entry.bounds);
+        any = true;
+    }
+    if (!any) return false;
+    const Matrix4 view = glm::lookAt(casters.center, casters.center + forward, up);
+    const Bounds area = casters.Transformed(view);
+    const float pad = 0.25f;
+    const Vector3 lo = area.min() - Vector3(pad, pad, 0.0f),
+                  hi = area.max() + Vector3(pad, pad, 0.0f);
+    float nearest = -area.max().z, furthest = -area.min().z;
+    bool receives = false;
     for (const Item& item : items_) {
-        const Entry& entry = *item.entry;
+        Entry& entry = *item.entry;
         if (!Opaque(item.queue) || !entry.renderer->receiveShadows ||
             !item.material->shader().lit()) {
             continue;
         }
-        if (DistanceTo(entry.bounds, cameraPosition_) > quality.shadowDistance) continue;
-        if (!any)
-            receivers = entry.bounds;
-        else
-            receivers.Encapsulate(entry.bounds);
-        any = true;
-    }
-    if (!any) return false;
-
-    const Vector3 forward = glm::normalize(directional_->transform().forward());
-    const Vector3 up = std::fabs(forward.y) < 0.99f ? axis::kUp : axis::kRight;
-    const Matrix4 view = glm::lookAt(receivers.center, receivers.center + forward, up);
-    const Bounds area = receivers.Transformed(view);
-    // Eye-space z is negative in front of the light; depth is its negation.
-    float nearest = -area.max().z, furthest = -area.min().z;
-    const Vector3 lo = area.min(), hi = area.max();
-    for (Entry& entry : entries_) {
-        if (!entry.renderer->castShadows) continue;
-        const Bounds caster = entry.bounds.Transformed(view);
-        if (caster.max().x < lo.x || caster.min().x > hi.x || caster.max().y < lo.y ||
-            caster.min().y > hi.y) {
+        const Bounds receiver = entry.bounds.Transformed(view);
+        if (receiver.max().x < lo.x || receiver.min().x > hi.x || receiver.max().y < lo.y ||
+            receiver.min().y > hi.y) {
             continue;
         }
-        nearest = std::min(nearest, -caster.max().z);
+        entry.shadowed = true;
+        receives = true;
+        furthest = std::max(furthest, -receiver.min().z);
     }
+    if (!receives) return false;
     const float margin = 0.01f * (furthest - nearest) + 0.01f;
     const Matrix4 projection =
         glm::ortho(lo.x, hi.x, lo.y, hi.y, nearest - margin, furthest + margin);
@@ -349,7 +366,7 @@ bool SceneRenderer::DrawShadowMap(RenderStats& stats) {
     glUniformMatrix4fv(program->viewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     const FrustumPlanes lightPlanes = geometry::CalculateFrustumPlanes(lightViewProj);
     for (const Entry& entry : entries_) {
-        if (!entry.renderer->castShadows) continue;
+        if (!entry.moving || !entry.renderer->castShadows || entry.line) continue;
         bool opaque = false;
         for (const auto& material : entry.renderer->drawnMaterials()) {
             opaque = opaque || (material && Opaque(material->renderQueue()));

@@ -45,6 +45,10 @@ private:
         std::array<std::uint16_t, kMaxPointLights> lights;
         int lightCount;
         bool lightsChosen;
+        // Has moved since first drawn: lit per pixel, casts the shadow.
+        bool moving;
+        // Inside the shadow map's area.
+        bool shadowed;
         // Line ribbon in the stream buffer.
         GLint firstVertex;
         GLsizei vertexCount;
@@ -68,6 +72,7 @@ private:
                     RenderStats& stats);
     void BuildLines(const Vector3& cameraPosition);
     void ChooseLights(Entry& entry, int maxLights);
+    // Fits the shadow map around what moves and draws it; false when nothing casts.
     bool DrawShadowMap(RenderStats& stats);
     void DrawItem(const Item& item, RenderStats& stats);
     // Draws an entry's mesh or line strip and counts it.
