@@ -11,6 +11,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/core/SmallSort.h"
 #include "platform/render/Painter.h"
 #include "platform/render/gl/GlDevice.h"
 #include "platform/render/gl/SceneRenderer.h"
@@ -92,8 +93,8 @@ struct RenderService::Impl {
         overlays.erase(std::remove_if(overlays.begin(), overlays.end(),
                                       [](const Overlay& o) { return o.removed || !o.draw; }),
                        overlays.end());
-        std::stable_sort(overlays.begin(), overlays.end(),
-                         [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
+        StableSortSmall(overlays.begin(), overlays.end(),
+                        [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
     }
 };
 

@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Scene.h"
+#include "platform/core/SmallSort.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LensFlare.h"
@@ -20,8 +21,15 @@
 namespace platform::gl {
 namespace {
 
-const char* const kShadowProgram = "shaders/shadow.glsl";
-const char* const kPainterProgram = "shaders/painter.glsl";
+// Strings made once: a name built for each look-up would cost an allocation a draw.
+const std::string& ShadowProgram() {
+    static const std::string name = "shaders/shadow.glsl";
+    return name;
+}
+const std::string& PainterProgram() {
+    static const std::string name = "shaders/painter.glsl";
+    return name;
+}
 
 bool Opaque(int queue) {
     return queue < render_queue::kTransparentFirst;
@@ -91,8 +99,8 @@ void SceneRenderer::Gather(const Scene& scene) {
     for (const Camera* camera : Camera::instances()) {
         if (&camera->scene() == &scene && camera->isActiveAndEnabled()) cameras_.push_back(camera);
     }
-    std::stable_sort(cameras_.begin(), cameras_.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    StableSortSmall(cameras_.begin(), cameras_.end(),
+                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 }
 
 void SceneRenderer::DrawScene(const Scene& scene, int width, int height, Painter& flares,
@@ -345,7 +353,7 @@ bool SceneRenderer::DrawShadowMap(RenderStats& stats) {
         glm::translate(Matrix4(1.0f), Vector3(0.5f)) * glm::scale(Matrix4(1.0f), Vector3(0.5f));
     shadowMatrix_ = bias * lightViewProj;
 
-    const Program* program = device_.GetProgram(kShadowProgram, 0);
+    const Program* program = device_.GetProgram(ShadowProgram(), 0);
     if (!program) return false;
     EnsureShadowTarget(quality.shadowMapSize);
     GLint previous = 0;
@@ -561,7 +569,7 @@ void SceneRenderer::SetCull(int mode) {
 
 void SceneRenderer::DrawPainter(const Painter& painter, RenderStats& stats) {
     if (painter.commands().empty()) return;
-    const Program* program = device_.GetProgram(kPainterProgram, 0);
+    const Program* program = device_.GetProgram(PainterProgram(), 0);
     if (!program) return;
     glUseProgram(program->id);
     program_ = program;
