@@ -8,7 +8,7 @@ if(NOT TB_RSVG_CONVERT)
 endif()
 
 # name, width, height in pixels
-set(TB_ART_IMAGES "playfield 2048 1024")
+set(TB_ART_IMAGES "playfield 2048 1024" "dmd 1080 190")
 set(TB_ART_OUTPUTS "")
 foreach(image IN LISTS TB_ART_IMAGES)
   separate_arguments(parts UNIX_COMMAND "${image}")

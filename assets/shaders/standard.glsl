@@ -3,7 +3,8 @@
 // sharpness and strength follow _Glossiness, from the directional light and up to
 // MAX_POINT_LIGHTS point lights. VERTEXLIT lights per vertex (what stands still is drawn
 // this way at most quality levels: a pixel then costs one texture read); SHADOWS darkens the
-// directional light with the shadow map per pixel, in either path.
+// directional light with the shadow map per pixel, in either path; REFLECT mirrors a drawn
+// environment per pixel (chrome ball, metal rails).
 // The renderer puts the version line and the variant defines in front of this file.
 
 #define MAX_POINT_LIGHTS 8
@@ -26,6 +27,7 @@ uniform float _Cutoff;
 uniform vec4 _AmbientLight;
 uniform vec4 _ShadowColor;
 uniform float _LightmapOpacity;
+uniform float _Metallic;
 
 VARYING vec3 v_worldPos;
 VARYING vec3 v_normal;
@@ -40,6 +42,22 @@ VARYING vec3 v_specular;
 uniform mat4 tb_ShadowMatrix;
 uniform vec4 tb_ShadowParams;  // x strength, y texel size, z soft (0 or 1), w depth bias
 VARYING vec4 v_shadowPos;
+#endif
+
+#ifdef REFLECT
+// The room a metal surface mirrors, drawn rather than stored: a violet night sky above, the
+// blue playfield and the cabinet's warm light below, two strip lights overhead.
+vec3 Environment(vec3 R) {
+    float up = R.y;
+    vec3 sky = mix(vec3(0.78, 0.72, 0.86), vec3(0.30, 0.24, 0.50), clamp(up * 1.4, 0.0, 1.0));
+    vec3 ground = mix(vec3(0.62, 0.50, 0.38), vec3(0.22, 0.26, 0.45), clamp(-up * 2.0, 0.0, 1.0));
+    vec3 env = up >= 0.0 ? sky : ground;
+    env += vec3(1.0, 0.95, 0.85) * smoothstep(0.06, 0.0, abs(up - 0.05)) * 0.6;
+    float strip = max(dot(R, normalize(vec3(0.4, 0.85, -0.35))), 0.0);
+    float strip2 = max(dot(R, normalize(vec3(-0.5, 0.8, 0.3))), 0.0);
+    env += vec3(2.2, 2.1, 2.0) * (pow(strip, 40.0) + 0.8 * pow(strip2, 30.0));
+    return env;
+}
 #endif
 
 // Falls to zero at the light's range.
@@ -155,6 +173,18 @@ void main() {
     base *= albedo.a;
 #endif
     vec3 rgb = base * (_AmbientLight.rgb * _LightmapOpacity + diffuse) + specular;
+#ifdef REFLECT
+    {
+        vec3 Nr = normalize(v_normal);
+        if (!gl_FrontFacing) Nr = -Nr;
+        vec3 Vr = normalize(tb_CameraPos - v_worldPos);
+        vec3 R = reflect(-Vr, Nr);
+        float metal = clamp(_Metallic, 0.0, 1.0);
+        // Grazing views mirror more, as polished metal and glass do.
+        float fresnel = metal + (1.0 - metal) * pow(1.0 - max(dot(Nr, Vr), 0.0), 5.0);
+        rgb = mix(rgb, Environment(R) * mix(vec3(1.0), base, 0.5) * (0.4 + 0.6 * lit), fresnel);
+    }
+#endif
 #endif
 #ifdef EMISSION
     rgb += _EmissionColor.rgb;

@@ -113,8 +113,8 @@ def obj(name, position=(0, 0, 0), rotation=(0, 0, 0), components=(), children=()
 # Mixed with the ball's 0.25 by average: walls give back 0.3, rubber 0.7.
 WALL_MATERIAL = {"friction": 0.1, "bounciness": 0.35}
 RUBBER_MATERIAL = {"friction": 0.3, "bounciness": 1.15}
-CHROME = material([0.75, 0.78, 0.85, 1], floats={"_Glossiness": 0.8})
-WOOD = material([0.55, 0.33, 0.16, 1])
+CHROME = material([0.75, 0.78, 0.85, 1], floats={"_Glossiness": 0.8, "_Metallic": 0.75})
+WOOD = material([0.5, 0.27, 0.12, 1], floats={"_Glossiness": 0.35})
 
 
 def wall(name, a, b, height=WALL_HEIGHT, thick=WALL_THICK, mat=CHROME):
@@ -180,7 +180,7 @@ def post(name, at, radius, height=WALL_HEIGHT):
     x, z = at
     return obj(name, (x, height / 2, z), components=[
         renderer({"primitive": "cylinder", "radius": radius, "height": height},
-                 material([0.95, 0.95, 0.9, 1])),
+                 material([0.12, 0.12, 0.13, 1], floats={"_Glossiness": 0.25})),
         {"type": "SphereCollider", "radius": radius, "center": [0, BALL_RADIUS - height / 2, 0],
          "material": RUBBER_MATERIAL},
     ])

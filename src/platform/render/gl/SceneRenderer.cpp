@@ -248,7 +248,8 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
         }
     }
 
-    static const Name emission("_EMISSION"), premultiply("_ALPHAPREMULTIPLY_ON");
+    static const Name emission("_EMISSION"), premultiply("_ALPHAPREMULTIPLY_ON"),
+        metallic("_Metallic");
     for (Item& item : items_) {
         const Material& material = *item.material;
         const Shader& shader = material.shader();
@@ -261,6 +262,10 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
         if (material.alphaTested()) variant |= kAlphaTest;
         if (material.IsKeywordEnabled(emission)) variant |= kEmission;
         if (material.IsKeywordEnabled(premultiply)) variant |= kPremultiply;
+        if (shader.lit()) {
+            const auto* metal = material.FindFloat(metallic);
+            if (metal && metal->value > 0.0f) variant |= kReflect;
+        }
         if (shadowsOn_ && shader.lit() && entry.shadowed && entry.renderer->receiveShadows) {
             variant |= kShadows;
         }
