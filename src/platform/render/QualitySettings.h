@@ -21,6 +21,10 @@ struct QualityLevel {
     int shadowMapSize;
     // Surfaces further than this from the camera take no shadows.
     float shadowDistance;
+    // Share of the screen's width and height the table is drawn at, then stretched to the
+    // screen (the overlays stay sharp): on a phone's screen the cheap levels shade a
+    // quarter or half of the pixels.
+    float renderScale;
 };
 
 // The quality levels, from "Fastest" to "Fantastic"; a change shows from the next frame.

@@ -295,6 +295,20 @@ TEST_P(RenderPixels, DirectionalLightCastsShadowsAtHigherQuality) {
     EXPECT_NEAR(Luma(At(shaded)), Luma(At(open)), 0.03f);
 }
 
+TEST_P(RenderPixels, ReducedRenderScaleFillsTheWholeFrame) {
+    QualitySettings::SetQualityLevel(0);
+    ASSERT_LT(QualitySettings::current().renderScale, 1.0f);
+    Add("Wall", MeshPrimitive::Quad, {0, 0, 3}, MakeMaterial("Unlit", Color(0, 1, 0, 1)),
+        {1, 1, 1});
+    Draw();
+    // Drawn at a smaller size, stretched back to the screen: same place, same size.
+    EXPECT_EQ(frame.width, kSize);
+    EXPECT_EQ(frame.height, kSize);
+    EXPECT_TRUE(Near(At({0, 0, 3}), Color(0, 1, 0, 1), 0.02f));
+    EXPECT_TRUE(Near(At({0.35f, 0.35f, 3}), Color(0, 1, 0, 1), 0.02f));
+    EXPECT_TRUE(Near(At({0.8f, 0.8f, 3}), Color(0, 0, 0, 1), 0.02f));
+}
+
 TEST_P(RenderPixels, MarkerLandsWhereTheCameraMathSaysFromAnyPose) {
     camera->transform().SetPosition({2, 1, -1});
     camera->transform().SetEulerAngles({10, -25, 5});

@@ -103,10 +103,12 @@ void SceneRenderer::Gather(const Scene& scene) {
                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 }
 
-void SceneRenderer::DrawScene(const Scene& scene, int width, int height, Painter& flares,
-                              RenderStats& stats) {
+void SceneRenderer::DrawScene(const Scene& scene, int width, int height, int viewportWidth,
+                              int viewportHeight, Painter& flares, RenderStats& stats) {
     Gather(scene);
-    glViewport(0, 0, width, height);
+    viewportWidth_ = viewportWidth;
+    viewportHeight_ = viewportHeight;
+    glViewport(0, 0, viewportWidth_, viewportHeight_);
     glFrontFace(GL_CW);
     ResetState();
     for (const Camera* camera : cameras_) DrawCamera(*camera, width, height, flares, stats);
@@ -240,7 +242,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
         shadowsOn_ = DrawShadowMap(stats);
         softShadows_ = quality.softShadows && directional_->shadows == LightShadows::Soft;
         shadowStrength_ = std::clamp(directional_->shadowStrength, 0.0f, 1.0f);
-        glViewport(0, 0, width, height);
+        glViewport(0, 0, viewportWidth_, viewportHeight_);
         if (shadowsOn_) {
             glActiveTexture(GL_TEXTURE0 + kShadowUnit);
             glBindTexture(GL_TEXTURE_2D, shadowTexture_);

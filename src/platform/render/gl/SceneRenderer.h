@@ -30,8 +30,11 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Draws every camera of `scene` into the bound framebuffer; flares go through `flares`.
-    void DrawScene(const Scene& scene, int width, int height, Painter& flares, RenderStats& stats);
+    // Draws every camera of `scene` into the bound framebuffer, `viewportWidth` by
+    // `viewportHeight` pixels of it for a screen `width` by `height`; flares go through
+    // `flares`.
+    void DrawScene(const Scene& scene, int width, int height, int viewportWidth, int viewportHeight,
+                   Painter& flares, RenderStats& stats);
     // Draws what the painter queued over the bound framebuffer.
     void DrawPainter(const Painter& painter, RenderStats& stats);
 
@@ -95,6 +98,7 @@ private:
     std::vector<Vector3> linePoints_;
     std::vector<std::pair<float, std::uint16_t>> lightOrder_;
 
+    int viewportWidth_ = 1, viewportHeight_ = 1;
     // Per camera.
     Matrix4 viewProj_{1.0f};
     Vector3 cameraPosition_{0.0f};
