@@ -177,20 +177,23 @@ def main():
     for o, x, z, yaw in walk(the_table.get("children")):
         tpl = o.get("template", "")
         colour_rgb = None
+        for c in o.get("components", []) or []:
+            if c.get("type") == "LightScript" and c.get("colorEnabled"):
+                colour_rgb = c["colorEnabled"]
         mr = renderer(o)
-        if mr and mr.get("materials") and "color" in mr["materials"][0]:
+        if not colour_rgb and mr and mr.get("materials") and "color" in mr["materials"][0]:
             colour_rgb = mr["materials"][0]["color"]
-        if tpl.endswith("lamp_insert.yaml"):
-            rgb = colour_rgb or [1, 0.25, 0.2]
-            body.append(f'<circle cx="{f(x)}" cy="{f(-z)}" r="0.42" fill="#10061e" '
+        if tpl.endswith(("/lamp_insert.yaml", "/lamp.yaml")):
+            rgb = colour_rgb or [1, 0.8, 0.2]
+            body.append(f'<circle cx="{f(x)}" cy="{f(-z)}" r="0.4" fill="#10061e" '
                         'stroke="#fff3c4" stroke-width="0.05"/>')
-            body.append(f'<circle cx="{f(x)}" cy="{f(-z)}" r="0.33" fill="{colour(rgb, 0.55)}"/>')
-            if o.get("name", "").startswith("Lamp"):
+            body.append(f'<circle cx="{f(x)}" cy="{f(-z)}" r="0.32" fill="{colour(rgb, 0.45)}"/>')
+            if o.get("name", "").startswith(("Lamp", "Lane")):
                 body.append(f'<path d="{star(x, -z, 0.7, 0.33)}" fill="none" stroke="#fff3c4" '
                             'stroke-width="0.04" opacity="0.8"/>')
-        elif tpl.endswith("arrow_insert.yaml"):
-            rgb = colour_rgb or [1, 0.75, 0.1]
-            body.append(f'<path d="{arrow(x, -z, yaw, 0.42)}" fill="{colour(rgb, 0.5)}" '
+        elif tpl.endswith(("/arrow_insert.yaml", "/arrow_lamp.yaml")):
+            rgb = colour_rgb or [0.35, 0.85, 1]
+            body.append(f'<path d="{arrow(x, -z, yaw, 0.5)}" fill="{colour(rgb, 0.4)}" '
                         'stroke="#fff3c4" stroke-width="0.04" stroke-linejoin="round"/>')
 
     # Labels: lanes, missions and the table's name.
