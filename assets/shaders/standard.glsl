@@ -1,7 +1,10 @@
 // Surfaces of "Standard", "Cutout", "Transparent" (lit) and "Unlit", "Additive" (UNLIT).
 // Lighting is done in world space: Lambert diffuse plus a Blinn-Phong highlight whose
-// sharpness and strength follow _Glossiness, from the directional light (shadowed under
-// SHADOWS) and up to MAX_POINT_LIGHTS point lights; VERTEXLIT does the same per vertex.
+// sharpness and strength follow _Glossiness, from the directional light and up to
+// MAX_POINT_LIGHTS point lights. VERTEXLIT lights per vertex (what stands still is drawn
+// this way at most quality levels: a pixel then costs one texture read); SHADOWS darkens the
+// directional light with the shadow map per pixel, in either path; REFLECT mirrors a drawn
+// environment per pixel (chrome ball, metal rails).
 // The renderer puts the version line and the variant defines in front of this file.
 
 #define MAX_POINT_LIGHTS 8
@@ -24,11 +27,14 @@ uniform float _Cutoff;
 uniform vec4 _AmbientLight;
 uniform vec4 _ShadowColor;
 uniform float _LightmapOpacity;
+uniform float _Metallic;
 
 VARYING vec3 v_worldPos;
 VARYING vec3 v_normal;
 VARYING vec2 v_uv;
 #ifdef VERTEXLIT
+VARYING vec3 v_dirDiffuse;
+VARYING vec3 v_dirSpecular;
 VARYING vec3 v_diffuse;
 VARYING vec3 v_specular;
 #endif
@@ -38,23 +44,41 @@ uniform vec4 tb_ShadowParams;  // x strength, y texel size, z soft (0 or 1), w d
 VARYING vec4 v_shadowPos;
 #endif
 
+#ifdef REFLECT
+// The room a metal surface mirrors, drawn rather than stored: a violet night sky above, the
+// blue playfield and the cabinet's warm light below, two strip lights overhead.
+vec3 Environment(vec3 R) {
+    float up = R.y;
+    vec3 sky = mix(vec3(0.78, 0.72, 0.86), vec3(0.30, 0.24, 0.50), clamp(up * 1.4, 0.0, 1.0));
+    vec3 ground = mix(vec3(0.62, 0.50, 0.38), vec3(0.22, 0.26, 0.45), clamp(-up * 2.0, 0.0, 1.0));
+    vec3 env = up >= 0.0 ? sky : ground;
+    env += vec3(1.0, 0.95, 0.85) * smoothstep(0.06, 0.0, abs(up - 0.05)) * 0.6;
+    float strip = max(dot(R, normalize(vec3(0.4, 0.85, -0.35))), 0.0);
+    float strip2 = max(dot(R, normalize(vec3(-0.5, 0.8, 0.3))), 0.0);
+    env += vec3(2.2, 2.1, 2.0) * (pow(strip, 40.0) + 0.8 * pow(strip2, 30.0));
+    return env;
+}
+#endif
+
 // Falls to zero at the light's range.
 float Attenuation(float d, float range) {
     float x = clamp(1.0 - (d * d) / (range * range), 0.0, 1.0);
     return x * x;
 }
 
-// `lit` is 1 where the directional light arrives and 0 in its shadow.
-void Lighting(vec3 P, vec3 N, vec3 V, float lit, out vec3 diffuse, out vec3 specular) {
+// The directional light's part (`dir*`, unshadowed) and the point lights' part.
+void Lighting(vec3 P, vec3 N, vec3 V, out vec3 dirDiffuse, out vec3 dirSpecular,
+              out vec3 diffuse, out vec3 specular) {
     float gloss = clamp(_Glossiness, 0.0, 1.0);
     float shininess = exp2(10.0 * gloss + 1.0);
     float strength = gloss * 0.5;
     vec3 L = -tb_DirDirection;
     float nl = max(dot(N, L), 0.0);
-    vec3 shade = mix(_ShadowColor.rgb, vec3(1.0), lit);
-    diffuse = tb_DirColor * nl * shade;
-    specular = tb_DirColor * (nl > 0.0 ? pow(max(dot(N, normalize(L + V)), 0.0), shininess) : 0.0) *
-               strength * lit;
+    dirDiffuse = tb_DirColor * nl;
+    dirSpecular = tb_DirColor * (nl > 0.0 ? pow(max(dot(N, normalize(L + V)), 0.0), shininess) : 0.0) *
+                  strength;
+    diffuse = vec3(0.0);
+    specular = vec3(0.0);
     for (int i = 0; i < MAX_POINT_LIGHTS; ++i) {
         if (i >= tb_PointCount) break;
         vec3 toLight = tb_PointPos[i].xyz - P;
@@ -84,7 +108,8 @@ void main() {
     v_shadowPos = tb_ShadowMatrix * world;
 #endif
 #ifdef VERTEXLIT
-    Lighting(world.xyz, v_normal, normalize(tb_CameraPos - world.xyz), 1.0, v_diffuse, v_specular);
+    Lighting(world.xyz, v_normal, normalize(tb_CameraPos - world.xyz), v_dirDiffuse, v_dirSpecular,
+             v_diffuse, v_specular);
 #endif
     gl_Position = tb_ViewProj * world;
 }
@@ -125,25 +150,41 @@ void main() {
 #ifdef UNLIT
     vec3 rgb = albedo.rgb;
 #else
-    vec3 diffuse;
-    vec3 specular;
+    vec3 dirDiffuse, dirSpecular, diffuse, specular;
 #ifdef VERTEXLIT
+    dirDiffuse = v_dirDiffuse;
+    dirSpecular = v_dirSpecular;
     diffuse = v_diffuse;
     specular = v_specular;
 #else
+    vec3 N = normalize(v_normal);
+    if (!gl_FrontFacing) N = -N;
+    Lighting(v_worldPos, N, normalize(tb_CameraPos - v_worldPos), dirDiffuse, dirSpecular, diffuse,
+             specular);
+#endif
     float lit = 1.0;
 #ifdef SHADOWS
     lit = ShadowTerm();
 #endif
-    vec3 N = normalize(v_normal);
-    if (!gl_FrontFacing) N = -N;
-    Lighting(v_worldPos, N, normalize(tb_CameraPos - v_worldPos), lit, diffuse, specular);
-#endif
+    diffuse += dirDiffuse * mix(_ShadowColor.rgb, vec3(1.0), lit);
+    specular += dirSpecular * lit;
     vec3 base = albedo.rgb;
 #ifdef PREMULTIPLY
     base *= albedo.a;
 #endif
     vec3 rgb = base * (_AmbientLight.rgb * _LightmapOpacity + diffuse) + specular;
+#ifdef REFLECT
+    {
+        vec3 Nr = normalize(v_normal);
+        if (!gl_FrontFacing) Nr = -Nr;
+        vec3 Vr = normalize(tb_CameraPos - v_worldPos);
+        vec3 R = reflect(-Vr, Nr);
+        float metal = clamp(_Metallic, 0.0, 1.0);
+        // Grazing views mirror more, as polished metal and glass do.
+        float fresnel = metal + (1.0 - metal) * pow(1.0 - max(dot(Nr, Vr), 0.0), 5.0);
+        rgb = mix(rgb, Environment(R) * mix(vec3(1.0), base, 0.5) * (0.4 + 0.6 * lit), fresnel);
+    }
+#endif
 #endif
 #ifdef EMISSION
     rgb += _EmissionColor.rgb;

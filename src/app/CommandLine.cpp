@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/render/QualitySettings.h"
+
 namespace app {
 namespace {
 
@@ -13,6 +15,15 @@ bool ParseNumber(std::string_view text, T& value) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && ptr == end;
+}
+
+// "WxH", both whole numbers from 64 to 8192.
+bool ParseWindowSize(std::string_view text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    constexpr int kMin = 64, kMax = 8192;
+    return ParseNumber(text.substr(0, x), width) && ParseNumber(text.substr(x + 1), height) &&
+           width >= kMin && width <= kMax && height >= kMin && height <= kMax;
 }
 
 bool ParseSeconds(std::string_view text, double& value) {
@@ -72,6 +83,9 @@ const char* UsageText() {
            "  --screenshot FILE    write the frame as PNG after --seconds (default 5) and exit\n"
            "  --touch              play with touches (mouse as touch on a desktop)\n"
            "  --fullscreen         open the window fullscreen\n"
+           "  --window WxH         open the window W by H in size (default 540x960)\n"
+           "  --quality NAME       draw at a quality level: Fastest, Fast, Simple, Good,\n"
+           "                       Beautiful or Fantastic (default Good)\n"
            "  --scene FILE         scene file to load (default scenes/table.yaml)\n"
            "  --click PATH[@S]     click the button at this object path after S seconds\n"
            "                       (default: 1 s after the previous click, the first at\n"
@@ -107,6 +121,27 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
             line.touch = true;
         } else if (arg == "--fullscreen") {
             line.fullscreen = true;
+        } else if (arg == "--window") {
+            if (!value(text)) return std::nullopt;
+            if (!ParseWindowSize(text, line.windowWidth, line.windowHeight)) {
+                error = "--window takes a size WxH from 64x64 to 8192x8192, not \"" +
+                        std::string(text) + "\"";
+                return std::nullopt;
+            }
+        } else if (arg == "--quality") {
+            if (!value(text)) return std::nullopt;
+            const auto& names = platform::QualitySettings::names();
+            line.quality = -1;
+            for (std::size_t q = 0; q < names.size(); ++q) {
+                if (names[q] == text) line.quality = static_cast<int>(q);
+            }
+            if (line.quality < 0) {
+                error =
+                    "--quality takes Fastest, Fast, Simple, Good, Beautiful or Fantastic, "
+                    "not \"" +
+                    std::string(text) + "\"";
+                return std::nullopt;
+            }
         } else if (arg == "--seed") {
             if (!value(text)) return std::nullopt;
             if (!ParseNumber(text, line.seed)) {

@@ -15,6 +15,11 @@ struct CommandLine {
     bool autoplay = false;
     bool touch = false;
     bool fullscreen = false;
+    // Window size in window units; 0 keeps the default portrait size.
+    int windowWidth = 0;
+    int windowHeight = 0;
+    // Index into the quality levels; -1 keeps the default.
+    int quality = -1;
     std::uint64_t seed = 1;
     bool seedGiven = false;
     // Games or seconds to run; 0 means no limit.

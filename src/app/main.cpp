@@ -19,6 +19,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/InputService.h"
 #include "platform/render/Camera.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Button.h"
 #include "table/BallScript.h"
@@ -150,6 +151,9 @@ int Run(app::CommandLine line) {
     options.headless = line.headless;
     options.mouseAsTouch = line.touch;
     options.fullscreen = line.fullscreen;
+    options.windowWidth = line.windowWidth;
+    options.windowHeight = line.windowHeight;
+    if (line.quality >= 0) platform::QualitySettings::SetQualityLevel(line.quality);
     options.dataDirectory = line.dataDir;
     options.seed = line.seed;
     options.realClock = !screenshot;

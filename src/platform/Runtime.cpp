@@ -75,6 +75,10 @@ Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
     RenderOptions render;
     render.headless = options.headless;
     render.window.fullscreen = options.fullscreen;
+    if (options.windowWidth > 0 && options.windowHeight > 0) {
+        render.window.width = options.windowWidth;
+        render.window.height = options.windowHeight;
+    }
     render.window.hidden = options.hiddenWindow;
     // The window comes first so the input service finds SDL's video ready.
     app_->AddService<RenderService>(render);

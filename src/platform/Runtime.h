@@ -16,6 +16,9 @@ struct RuntimeOptions {
     // Mouse button 0 acts as a finger.
     bool mouseAsTouch = false;
     bool fullscreen = false;
+    // Window size; 0 keeps the window's default.
+    int windowWidth = 0;
+    int windowHeight = 0;
     // Never shown (screenshots and benchmarks in a window system).
     bool hiddenWindow = false;
     // Where the stored settings live; empty: the user's data directory.

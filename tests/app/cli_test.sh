@@ -35,6 +35,9 @@ expect 2 '--headless needs --autoplay, --replay or --seconds' -- --headless
 expect 2 '--games needs --autoplay' -- --games 2 --seconds 1
 expect 2 '--report needs a headless run' -- --autoplay --report "$work/r" --seconds 1
 expect 2 '--seed needs a value' -- --seed
+expect 2 '--quality takes Fastest, Fast, Simple, Good, Beautiful or Fantastic, not "Ultra"' -- --quality Ultra
+expect 2 '--window takes a size WxH from 64x64 to 8192x8192, not "640"' -- --window 640
+expect 2 '--window takes a size WxH from 64x64 to 8192x8192, not "0x480"' -- --window 0x480
 
 # No usable window: one clear line and a failure, not an invisible game for ever.
 SDL_VIDEODRIVER=dummy expect 1 'no usable window' -- --data-dir "$data" --seconds 30
@@ -74,6 +77,17 @@ if [[ -z "$high" || "$best" != "$high" ]]; then
     failures=$((failures + 1))
 else
     echo "ok: shared store keeps the higher best ($best)"
+fi
+
+# --window sets the size of the picture.
+shot="$work/window.png"
+timeout 60 "$game" --window 320x240 --seconds 0.5 --screenshot "$shot" --data-dir "$data" > /dev/null 2>&1
+size=$(od -An -tu1 -j16 -N8 "$shot" 2>/dev/null | awk '{print $3*256+$4 "x" $7*256+$8}')
+if [[ "$size" != "320x240" ]]; then
+    echo "FAIL: --window 320x240 gave a picture of ${size:-nothing}"
+    failures=$((failures + 1))
+else
+    echo "ok: --window 320x240 gives a 320x240 picture"
 fi
 
 # Saves lost to a full disk: the game plays on, logs it once (not every few seconds) and

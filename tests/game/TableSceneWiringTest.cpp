@@ -110,7 +110,6 @@ TEST_F(TableSceneTest, FlatPartsOnThePlayfieldStandClearOfWhatTheyLieOn) {
                            [&path](const Footprint& f) { return f.path == path; });
     };
     ASSERT_TRUE(has("Table/Playfield/Surface"));
-    ASSERT_TRUE(has("Table/Playfield/Meadow"));
     ASSERT_TRUE(has("Table/Kicker/Hole"));
     ASSERT_TRUE(has("Table/Inserts/ArrowR2"));
     for (const Footprint& upper : flat) {

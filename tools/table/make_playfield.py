@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the table's static playfield (assets/scenes/templates/playfield.yaml).
 
-Only computed geometry lives here: the surface, the painted bands, the glass, the outer walls,
+Only computed geometry lives here: the surface, the glass, the outer walls,
 the arch, the guides and the lower lane walls. Every device (flippers, slingshots, posts,
 lamps, lanes, kicker, drain, plunger) is a hand-kept template in assets/scenes/templates/,
 placed by assets/scenes/table.yaml.
@@ -113,8 +113,8 @@ def obj(name, position=(0, 0, 0), rotation=(0, 0, 0), components=(), children=()
 # Mixed with the ball's 0.25 by average: walls give back 0.3, rubber 0.7.
 WALL_MATERIAL = {"friction": 0.1, "bounciness": 0.35}
 RUBBER_MATERIAL = {"friction": 0.3, "bounciness": 1.15}
-CHROME = material([0.75, 0.78, 0.85, 1], floats={"_Glossiness": 0.8})
-WOOD = material([0.55, 0.33, 0.16, 1])
+CHROME = material([0.75, 0.78, 0.85, 1], floats={"_Glossiness": 0.8, "_Metallic": 0.75})
+WOOD = material([0.5, 0.27, 0.12, 1], floats={"_Glossiness": 0.35})
 
 
 def wall(name, a, b, height=WALL_HEIGHT, thick=WALL_THICK, mat=CHROME):
@@ -180,7 +180,7 @@ def post(name, at, radius, height=WALL_HEIGHT):
     x, z = at
     return obj(name, (x, height / 2, z), components=[
         renderer({"primitive": "cylinder", "radius": radius, "height": height},
-                 material([0.95, 0.95, 0.9, 1])),
+                 material([0.12, 0.12, 0.13, 1], floats={"_Glossiness": 0.25})),
         {"type": "SphereCollider", "radius": radius, "center": [0, BALL_RADIUS - height / 2, 0],
          "material": RUBBER_MATERIAL},
     ])
@@ -198,17 +198,12 @@ def playfield():
     return obj("Playfield", children=[
         # Thick, so nothing pressed into it can pass through.
         obj("Surface", (0, -0.5, 0), components=[
+            # The printed playfield (assets/art/playfield.svg, rasterised by the build).
             renderer({"primitive": "box", "size": [width, 1.0, length]},
-                     material([0.1, 0.2, 0.45, 1], floats={"_Glossiness": 0.5})),
+                     material([1, 1, 1, 1], mainTexture="art/playfield.png",
+                              floats={"_Glossiness": 0.3})),
             box_collider((width, 1.0, length), {"friction": 0.06, "bounciness": 0.1}),
         ]),
-        # Painted bands: the barn-red apron and the meadow under the upper playfield.
-        obj("Apron", (CX, 0.005, -9.2), components=[
-            renderer({"primitive": "box", "size": [2 * HALF, 0.01, 2.6]},
-                     material([0.42, 0.07, 0.06, 1]))]),
-        obj("Meadow", (CX, 0.005, 4.0), components=[
-            renderer({"primitive": "box", "size": [2 * HALF - 0.6, 0.01, 7.0]},
-                     material([0.12, 0.36, 0.14, 1]))]),
         # A clear glass lid keeps every ball on the table; it sits on the layer ray casts
         # skip, so touches and the camera see through it.
         obj("Glass", (0, 1.25, 0), layer=2, components=[

@@ -16,12 +16,12 @@ int& Level() {
 
 const std::vector<QualityLevel>& QualitySettings::levels() {
     static const std::vector<QualityLevel> made{
-        {"Fastest", 2, true, false, false, 0, 0.0f},
-        {"Fast", 2, false, false, false, 0, 0.0f},
-        {"Simple", 4, false, false, false, 0, 0.0f},
-        {"Good", 8, false, true, false, 1024, 40.0f},
-        {"Beautiful", 8, false, true, true, 2048, 70.0f},
-        {"Fantastic", 8, false, true, true, 2048, 150.0f},
+        {"Fastest", 2, true, false, false, false, 0, 0.0f, 0.5f},
+        {"Fast", 2, false, false, false, false, 0, 0.0f, 0.7f},
+        {"Simple", 4, false, false, false, false, 0, 0.0f, 1.0f},
+        {"Good", 4, false, false, true, false, 512, 40.0f, 1.0f},
+        {"Beautiful", 8, false, true, true, true, 1024, 70.0f, 1.0f},
+        {"Fantastic", 8, false, true, true, true, 2048, 150.0f, 1.0f},
     };
     return made;
 }

@@ -12,11 +12,19 @@ struct QualityLevel {
     int pointLights;
     // Light every surface per vertex (as the VertexLit path does), not per pixel.
     bool vertexLighting;
+    // Light what never moves per pixel too; otherwise per vertex, so most of the screen
+    // costs a texture read a pixel.
+    bool staticPerPixel;
+    // Shadows of what moves (ball, flippers) in a shadow map fitted around them.
     bool shadows;
     bool softShadows;
     int shadowMapSize;
     // Surfaces further than this from the camera take no shadows.
     float shadowDistance;
+    // Share of the screen's width and height the table is drawn at, then stretched to the
+    // screen (the overlays stay sharp): on a phone's screen the cheap levels shade a
+    // quarter or half of the pixels.
+    float renderScale;
 };
 
 // The quality levels, from "Fastest" to "Fantastic"; a change shows from the next frame.

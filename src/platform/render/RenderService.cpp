@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -9,7 +10,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/core/SmallSort.h"
 #include "platform/render/Painter.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/gl/Gl.h"
 #include "platform/render/gl/GlDevice.h"
 #include "platform/render/gl/SceneRenderer.h"
@@ -76,6 +79,8 @@ struct RenderService::Impl {
     std::unique_ptr<gl::Device> device;
     std::unique_ptr<gl::SceneRenderer> renderer;
     std::unique_ptr<FrameTarget> target;
+    // The table at the quality level's render scale, when that is below 1.
+    std::unique_ptr<FrameTarget> sceneTarget;
     Painter painter{1, 1};
     std::vector<Overlay> overlays;
     std::vector<Overlay> pendingOverlays;
@@ -91,8 +96,8 @@ struct RenderService::Impl {
         overlays.erase(std::remove_if(overlays.begin(), overlays.end(),
                                       [](const Overlay& o) { return o.removed || !o.draw; }),
                        overlays.end());
-        std::stable_sort(overlays.begin(), overlays.end(),
-                         [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
+        StableSortSmall(overlays.begin(), overlays.end(),
+                        [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
     }
 };
 
@@ -107,6 +112,7 @@ RenderService::RenderService(RenderOptions options) : impl_(std::make_unique<Imp
     impl_->device = std::make_unique<gl::Device>(impl_->window->isGles());
     impl_->renderer = std::make_unique<gl::SceneRenderer>(*impl_->device);
     impl_->target = std::make_unique<FrameTarget>();
+    impl_->sceneTarget = std::make_unique<FrameTarget>();
     Log::Info("RenderService: " + impl_->window->apiName() + " (" + impl_->window->glVersion() +
               ", " + impl_->window->glRenderer() + ")");
 }
@@ -116,6 +122,7 @@ RenderService::~RenderService() {
         // GL objects go while their context is current.
         impl_->window->MakeCurrent();
         impl_->target.reset();
+        impl_->sceneTarget.reset();
         impl_->renderer.reset();
         impl_->device.reset();
     }
@@ -149,10 +156,24 @@ void RenderService::Render() {
     const int width = std::max(d.window->drawableWidth(), 1);
     const int height = std::max(d.window->drawableHeight(), 1);
     if (!d.target->Ensure(width, height)) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, d.target->fbo);
+    const float scale = std::clamp(QualitySettings::current().renderScale, 0.25f, 1.0f);
+    const int sceneWidth = std::max(static_cast<int>(std::lround(width * scale)), 1);
+    const int sceneHeight = std::max(static_cast<int>(std::lround(height * scale)), 1);
+    const bool scaled = (sceneWidth != width || sceneHeight != height) &&
+                        d.sceneTarget->Ensure(sceneWidth, sceneHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled ? d.sceneTarget->fbo : d.target->fbo);
 
     if (Application* app = Application::Current()) {
-        d.renderer->DrawScene(app->scene(), width, height, d.painter, d.stats);
+        d.renderer->DrawScene(app->scene(), width, height, scaled ? sceneWidth : width,
+                              scaled ? sceneHeight : height, d.painter, d.stats);
+    }
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneTarget->fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.target->fbo);
+        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, d.target->fbo);
+        glViewport(0, 0, width, height);
     }
 
     d.painter.Reset(width, height);

@@ -60,10 +60,21 @@ public:
     // Every renderer that exists, in no fixed order (for the render service).
     static const std::vector<Renderer*>& instances();
 
+    // Whether it has moved since it was first drawn, kept by the renderer that draws it.
+    // What has moved (ball, flippers, moving devices) takes real-time light and casts the
+    // shadow; what has always stood still is lit the cheap way.
+    struct Motion {
+        Matrix4 lastModel{1.0f};
+        bool seen = false;
+        bool moved = false;
+    };
+    Motion& motion() { return motion_; }
+
 private:
     std::vector<std::shared_ptr<Material>> shared_;
     std::vector<std::shared_ptr<Material>> instances_;
     std::size_t registryIndex_ = 0;
+    Motion motion_;
 };
 
 // Draws a mesh: one built from the shape in scene data (`mesh: {primitive: box}`), or one

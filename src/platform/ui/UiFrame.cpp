@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/SmallSort.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FadeGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -29,7 +30,7 @@ void UiFrame::Collect(const Scene& scene) {
         if (!component.type().IsA(canvasType) || !component.enabled()) return;
         canvases_.push_back(static_cast<Canvas*>(&component));
     });
-    std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+    StableSortSmall(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder < b->sortingOrder;
     });
     for (const Canvas* canvas : canvases_) {

@@ -99,6 +99,13 @@ protected:
         return *light;
     }
 
+    // Draws once where it stands, then moves it a hair: from then on it counts as moving.
+    void SetMoving(MeshRenderer& renderer) {
+        Draw();
+        Transform& t = renderer.transform();
+        t.SetPosition(t.position() + Vector3(0.0f, 0.0f, 1e-4f));
+    }
+
     const PixelBuffer& Draw() {
         app->RunFrame(1.0f / 60.0f);
         EXPECT_TRUE(render->ReadLastFrame(frame));
@@ -157,6 +164,11 @@ TEST_P(RenderPixels, PointLightReachesOnlyItsRange) {
     Light& light = AddLight(LightType::Point, {-0.8f, 0, 2.6f}, {0, 0, 0});
     light.range = 1.0f;
     light.color = Color(0, 1, 0, 1);
+    // A wall that stands still is lit at its corners only, out of this small light's reach.
+    Draw();
+    EXPECT_LT(At({-0.8f, 0, 3}).g, 0.02f);
+    // Once it moves it is lit per pixel.
+    SetMoving(wall);
     Draw();
     EXPECT_GT(At({-0.8f, 0, 3}).g, 0.5f);
     EXPECT_LT(At({-0.8f, 0, 3}).r, 0.02f);
@@ -256,12 +268,17 @@ TEST_P(RenderPixels, DirectionalLightCastsShadowsAtHigherQuality) {
         {10, 1, 10})
         .material()
         ->SetFloat("_Glossiness", 0.0f);
-    Add("Block", MeshPrimitive::Box, {0, 1.5f, 0}, MakeMaterial("Standard", Color(1.0f)));
+    MeshRenderer& block =
+        Add("Block", MeshPrimitive::Box, {0, 1.5f, 0}, MakeMaterial("Standard", Color(1.0f)));
     Light& sun = AddLight(LightType::Directional, {0, 10, 0}, {90, 0, 0});
     sun.shadows = LightShadows::Hard;
     Shader::SetGlobalColor("_AmbientLight", Color(0.1f, 0.1f, 0.1f, 1));
-    // The floor under the block's front edge is in view and in its shadow.
+    // The floor under the block's front edge is in view and in its shadow once the block
+    // moves; what stands still casts none.
     const Vector3 shaded(0, 0, -0.4f), open(2.5f, 0, -0.4f);
+    Draw();
+    EXPECT_NEAR(Luma(At(shaded)), Luma(At(open)), 0.03f);
+    SetMoving(block);
     Draw();
     EXPECT_NEAR(Luma(At(open)), 1.0f, 0.03f);
     EXPECT_NEAR(Luma(At(shaded)), 0.1f, 0.03f);
@@ -276,6 +293,20 @@ TEST_P(RenderPixels, DirectionalLightCastsShadowsAtHigherQuality) {
     ASSERT_FALSE(QualitySettings::current().shadows);
     Draw();
     EXPECT_NEAR(Luma(At(shaded)), Luma(At(open)), 0.03f);
+}
+
+TEST_P(RenderPixels, ReducedRenderScaleFillsTheWholeFrame) {
+    QualitySettings::SetQualityLevel(0);
+    ASSERT_LT(QualitySettings::current().renderScale, 1.0f);
+    Add("Wall", MeshPrimitive::Quad, {0, 0, 3}, MakeMaterial("Unlit", Color(0, 1, 0, 1)),
+        {1, 1, 1});
+    Draw();
+    // Drawn at a smaller size, stretched back to the screen: same place, same size.
+    EXPECT_EQ(frame.width, kSize);
+    EXPECT_EQ(frame.height, kSize);
+    EXPECT_TRUE(Near(At({0, 0, 3}), Color(0, 1, 0, 1), 0.02f));
+    EXPECT_TRUE(Near(At({0.35f, 0.35f, 3}), Color(0, 1, 0, 1), 0.02f));
+    EXPECT_TRUE(Near(At({0.8f, 0.8f, 3}), Color(0, 0, 0, 1), 0.02f));
 }
 
 TEST_P(RenderPixels, MarkerLandsWhereTheCameraMathSaysFromAnyPose) {

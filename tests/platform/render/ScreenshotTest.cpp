@@ -146,6 +146,10 @@ protected:
 TEST_F(ScreenshotTest, SavesTheLastFrameAsPngTheRightWayUp) {
     BuildTable();
     app.RunFrame(1.0f / 60.0f);
+    // The ball rolls a little: from then on it casts its shadow.
+    Transform& ball = app.scene().Find("Ball")->transform();
+    ball.SetPosition(ball.position() + Vector3(0.01f, 0.0f, 0.0f));
+    app.RunFrame(1.0f / 60.0f);
     PixelBuffer frame;
     ASSERT_TRUE(render->ReadLastFrame(frame));
     const std::string path = ::testing::TempDir() + "render_test.png";

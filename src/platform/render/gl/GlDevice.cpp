@@ -23,7 +23,8 @@ std::string Prelude(bool gles, bool vertex, std::uint32_t variant) {
                    : "#define FRAGMENT 1\n#define VARYING in\n";
     const std::pair<Variant, const char*> defines[] = {
         {kUnlit, "UNLIT"},       {kVertexLit, "VERTEXLIT"}, {kAlphaTest, "ALPHATEST"},
-        {kEmission, "EMISSION"}, {kShadows, "SHADOWS"},     {kPremultiply, "PREMULTIPLY"}};
+        {kEmission, "EMISSION"}, {kShadows, "SHADOWS"},     {kPremultiply, "PREMULTIPLY"},
+        {kReflect, "REFLECT"}};
     for (const auto& [bit, name] : defines) {
         if (variant & bit) text += std::string("#define ") + name + " 1\n";
     }

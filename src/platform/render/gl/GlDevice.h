@@ -28,6 +28,8 @@ enum Variant : std::uint32_t {
     kEmission = 1u << 3,
     kShadows = 1u << 4,
     kPremultiply = 1u << 5,
+    // Mirrors the drawn environment (materials with _Metallic above zero).
+    kReflect = 1u << 6,
 };
 
 // A material-driven uniform: any active uniform whose name starts with '_'.

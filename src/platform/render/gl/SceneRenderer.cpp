@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Scene.h"
+#include "platform/core/SmallSort.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LensFlare.h"
@@ -20,8 +21,15 @@
 namespace platform::gl {
 namespace {
 
-const char* const kShadowProgram = "shaders/shadow.glsl";
-const char* const kPainterProgram = "shaders/painter.glsl";
+// Strings made once: a name built for each look-up would cost an allocation a draw.
+const std::string& ShadowProgram() {
+    static const std::string name = "shaders/shadow.glsl";
+    return name;
+}
+const std::string& PainterProgram() {
+    static const std::string name = "shaders/painter.glsl";
+    return name;
+}
 
 bool Opaque(int queue) {
     return queue < render_queue::kTransparentFirst;
@@ -63,6 +71,14 @@ void SceneRenderer::Gather(const Scene& scene) {
         } else {
             continue;
         }
+        Renderer::Motion& motion = renderer->motion();
+        if (!motion.seen) {
+            motion.seen = true;
+            motion.lastModel = entry.model;
+        } else if (!motion.moved && motion.lastModel != entry.model) {
+            motion.moved = true;
+        }
+        entry.moving = motion.moved || entry.line != nullptr;
         entries_.push_back(entry);
     }
 
@@ -83,14 +99,16 @@ void SceneRenderer::Gather(const Scene& scene) {
     for (const Camera* camera : Camera::instances()) {
         if (&camera->scene() == &scene && camera->isActiveAndEnabled()) cameras_.push_back(camera);
     }
-    std::stable_sort(cameras_.begin(), cameras_.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    StableSortSmall(cameras_.begin(), cameras_.end(),
+                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 }
 
-void SceneRenderer::DrawScene(const Scene& scene, int width, int height, Painter& flares,
-                              RenderStats& stats) {
+void SceneRenderer::DrawScene(const Scene& scene, int width, int height, int viewportWidth,
+                              int viewportHeight, Painter& flares, RenderStats& stats) {
     Gather(scene);
-    glViewport(0, 0, width, height);
+    viewportWidth_ = viewportWidth;
+    viewportHeight_ = viewportHeight;
+    glViewport(0, 0, viewportWidth_, viewportHeight_);
     glFrontFace(GL_CW);
     ResetState();
     for (const Camera* camera : cameras_) DrawCamera(*camera, width, height, flares, stats);
@@ -180,7 +198,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
                                RenderStats& stats) {
     ++epoch_;
     const QualityLevel& quality = QualitySettings::current();
-    const bool vertexLit =
+    const bool allVertexLit =
         camera.actualRenderingPath() == RenderingPath::VertexLit || quality.vertexLighting;
     viewProj_ = camera.viewProjectionMatrix();
     cameraPosition_ = camera.transform().position();
@@ -219,12 +237,12 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
     }
 
     shadowsOn_ = false;
-    if (!vertexLit && quality.shadows && directional_ &&
+    if (!allVertexLit && quality.shadows && directional_ &&
         directional_->shadows != LightShadows::None) {
         shadowsOn_ = DrawShadowMap(stats);
         softShadows_ = quality.softShadows && directional_->shadows == LightShadows::Soft;
         shadowStrength_ = std::clamp(directional_->shadowStrength, 0.0f, 1.0f);
-        glViewport(0, 0, width, height);
+        glViewport(0, 0, viewportWidth_, viewportHeight_);
         if (shadowsOn_) {
             glActiveTexture(GL_TEXTURE0 + kShadowUnit);
             glBindTexture(GL_TEXTURE_2D, shadowTexture_);
@@ -232,19 +250,25 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
         }
     }
 
-    static const Name emission("_EMISSION"), premultiply("_ALPHAPREMULTIPLY_ON");
+    static const Name emission("_EMISSION"), premultiply("_ALPHAPREMULTIPLY_ON"),
+        metallic("_Metallic");
     for (Item& item : items_) {
         const Material& material = *item.material;
         const Shader& shader = material.shader();
+        const Entry& entry = *item.entry;
         std::uint32_t variant = 0;
         if (!shader.lit())
             variant |= kUnlit;
-        else if (vertexLit)
+        else if (allVertexLit || (!entry.moving && !quality.staticPerPixel))
             variant |= kVertexLit;
         if (material.alphaTested()) variant |= kAlphaTest;
         if (material.IsKeywordEnabled(emission)) variant |= kEmission;
         if (material.IsKeywordEnabled(premultiply)) variant |= kPremultiply;
-        if (shadowsOn_ && shader.lit() && !vertexLit && item.entry->renderer->receiveShadows) {
+        if (shader.lit()) {
+            const auto* metal = material.FindFloat(metallic);
+            if (metal && metal->value > 0.0f) variant |= kReflect;
+        }
+        if (shadowsOn_ && shader.lit() && entry.shadowed && entry.renderer->receiveShadows) {
             variant |= kShadows;
         }
         item.variant = variant;
@@ -287,39 +311,47 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
 
 bool SceneRenderer::DrawShadowMap(RenderStats& stats) {
     const QualityLevel& quality = QualitySettings::current();
+    const Vector3 forward = glm::normalize(directional_->transform().forward());
+    const Vector3 up = std::fabs(forward.y) < 0.99f ? axis::kUp : axis::kRight;
+
+    // The map covers only what moves and casts, seen from the light; what it falls on
+    // decides how deep the map reaches.
     bool any = false;
-    Bounds receivers;
+    Bounds casters;
+    for (Entry& entry : entries_) {
+        entry.shadowed = false;
+        if (!entry.moving || !entry.renderer->castShadows || entry.line) continue;
+        if (DistanceTo(entry.bounds, cameraPosition_) > quality.shadowDistance) continue;
+        if (!any)
+            casters = entry.bounds;
+        else
+            casters.Encapsulate(entry.bounds);
+        any = true;
+    }
+    if (!any) return false;
+    const Matrix4 view = glm::lookAt(casters.center, casters.center + forward, up);
+    const Bounds area = casters.Transformed(view);
+    const float pad = 0.25f;
+    const Vector3 lo = area.min() - Vector3(pad, pad, 0.0f),
+                  hi = area.max() + Vector3(pad, pad, 0.0f);
+    float nearest = -area.max().z, furthest = -area.min().z;
+    bool receives = false;
     for (const Item& item : items_) {
-        const Entry& entry = *item.entry;
+        Entry& entry = *item.entry;
         if (!Opaque(item.queue) || !entry.renderer->receiveShadows ||
             !item.material->shader().lit()) {
             continue;
         }
-        if (DistanceTo(entry.bounds, cameraPosition_) > quality.shadowDistance) continue;
-        if (!any)
-            receivers = entry.bounds;
-        else
-            receivers.Encapsulate(entry.bounds);
-        any = true;
-    }
-    if (!any) return false;
-
-    const Vector3 forward = glm::normalize(directional_->transform().forward());
-    const Vector3 up = std::fabs(forward.y) < 0.99f ? axis::kUp : axis::kRight;
-    const Matrix4 view = glm::lookAt(receivers.center, receivers.center + forward, up);
-    const Bounds area = receivers.Transformed(view);
-    // Eye-space z is negative in front of the light; depth is its negation.
-    float nearest = -area.max().z, furthest = -area.min().z;
-    const Vector3 lo = area.min(), hi = area.max();
-    for (Entry& entry : entries_) {
-        if (!entry.renderer->castShadows) continue;
-        const Bounds caster = entry.bounds.Transformed(view);
-        if (caster.max().x < lo.x || caster.min().x > hi.x || caster.max().y < lo.y ||
-            caster.min().y > hi.y) {
+        const Bounds receiver = entry.bounds.Transformed(view);
+        if (receiver.max().x < lo.x || receiver.min().x > hi.x || receiver.max().y < lo.y ||
+            receiver.min().y > hi.y) {
             continue;
         }
-        nearest = std::min(nearest, -caster.max().z);
+        entry.shadowed = true;
+        receives = true;
+        furthest = std::max(furthest, -receiver.min().z);
     }
+    if (!receives) return false;
     const float margin = 0.01f * (furthest - nearest) + 0.01f;
     const Matrix4 projection =
         glm::ortho(lo.x, hi.x, lo.y, hi.y, nearest - margin, furthest + margin);
@@ -328,7 +360,7 @@ bool SceneRenderer::DrawShadowMap(RenderStats& stats) {
         glm::translate(Matrix4(1.0f), Vector3(0.5f)) * glm::scale(Matrix4(1.0f), Vector3(0.5f));
     shadowMatrix_ = bias * lightViewProj;
 
-    const Program* program = device_.GetProgram(kShadowProgram, 0);
+    const Program* program = device_.GetProgram(ShadowProgram(), 0);
     if (!program) return false;
     EnsureShadowTarget(quality.shadowMapSize);
     GLint previous = 0;
@@ -349,7 +381,7 @@ bool SceneRenderer::DrawShadowMap(RenderStats& stats) {
     glUniformMatrix4fv(program->viewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     const FrustumPlanes lightPlanes = geometry::CalculateFrustumPlanes(lightViewProj);
     for (const Entry& entry : entries_) {
-        if (!entry.renderer->castShadows) continue;
+        if (!entry.moving || !entry.renderer->castShadows || entry.line) continue;
         bool opaque = false;
         for (const auto& material : entry.renderer->drawnMaterials()) {
             opaque = opaque || (material && Opaque(material->renderQueue()));
@@ -544,7 +576,7 @@ void SceneRenderer::SetCull(int mode) {
 
 void SceneRenderer::DrawPainter(const Painter& painter, RenderStats& stats) {
     if (painter.commands().empty()) return;
-    const Program* program = device_.GetProgram(kPainterProgram, 0);
+    const Program* program = device_.GetProgram(PainterProgram(), 0);
     if (!program) return;
     glUseProgram(program->id);
     program_ = program;

@@ -30,8 +30,11 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Draws every camera of `scene` into the bound framebuffer; flares go through `flares`.
-    void DrawScene(const Scene& scene, int width, int height, Painter& flares, RenderStats& stats);
+    // Draws every camera of `scene` into the bound framebuffer, `viewportWidth` by
+    // `viewportHeight` pixels of it for a screen `width` by `height`; flares go through
+    // `flares`.
+    void DrawScene(const Scene& scene, int width, int height, int viewportWidth, int viewportHeight,
+                   Painter& flares, RenderStats& stats);
     // Draws what the painter queued over the bound framebuffer.
     void DrawPainter(const Painter& painter, RenderStats& stats);
 
@@ -45,6 +48,10 @@ private:
         std::array<std::uint16_t, kMaxPointLights> lights;
         int lightCount;
         bool lightsChosen;
+        // Has moved since first drawn: lit per pixel, casts the shadow.
+        bool moving;
+        // Inside the shadow map's area.
+        bool shadowed;
         // Line ribbon in the stream buffer.
         GLint firstVertex;
         GLsizei vertexCount;
@@ -68,6 +75,7 @@ private:
                     RenderStats& stats);
     void BuildLines(const Vector3& cameraPosition);
     void ChooseLights(Entry& entry, int maxLights);
+    // Fits the shadow map around what moves and draws it; false when nothing casts.
     bool DrawShadowMap(RenderStats& stats);
     void DrawItem(const Item& item, RenderStats& stats);
     // Draws an entry's mesh or line strip and counts it.
@@ -90,6 +98,7 @@ private:
     std::vector<Vector3> linePoints_;
     std::vector<std::pair<float, std::uint16_t>> lightOrder_;
 
+    int viewportWidth_ = 1, viewportHeight_ = 1;
     // Per camera.
     Matrix4 viewProj_{1.0f};
     Vector3 cameraPosition_{0.0f};
