@@ -95,7 +95,7 @@ fi
 mkdir -p "$work/small"
 if mount -t tmpfs -o size=300k tmpfs "$work/small" 2>/dev/null; then
     (sleep 0.5; dd if=/dev/zero of="$work/small/fill" bs=1k 2>/dev/null) &
-    timeout 120 "$game" --headless --autoplay --games 60 --seed 4 --data-dir "$work/small/d" \
+    timeout 200 "$game" --headless --autoplay --seconds 900 --seed 4 --data-dir "$work/small/d" \
         > /dev/null 2> "$work/full.err"
     rc=$?
     errors=$(grep -c '\[error\]' "$work/full.err")
