@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "TableScene.h"
 #include "devices/SpeedScript.h"
 #include "game/GameTypes.h"
 #include "panels/PanelStack.h"
@@ -27,26 +28,14 @@ namespace game::testing {
 namespace {
 
 // The real table and its menus, headless, played through taps and keys.
-class MenuScene {
+class MenuScene : public TableScene {
 public:
-    explicit MenuScene(const std::string& dataDir) {
-        platform::RuntimeOptions options;
-        options.headless = true;
-        options.dataDirectory = dataDir;
-        runtime = std::make_unique<platform::Runtime>(options);
-        game::RegisterGameTypes();
-        platform::Screen::SetSize(720, 1280);
-        loaded = runtime->LoadScene("scenes/table.yaml");
-        pinball = runtime->scene().FindComponent<PinballScript>();
+    explicit MenuScene(const std::string& dataDir) : TableScene(dataDir) {
         stack = runtime->scene().FindComponent<PanelStack>();
         ranking = runtime->scene().FindComponent<ScoreRankingScript>(true);
     }
     ~MenuScene() { platform::Time::SetTimeScale(1.0f); }
 
-    void Run(float seconds) {
-        const int frames = static_cast<int>(seconds * 60.0f + 0.5f);
-        for (int i = 0; i < frames; ++i) runtime->app().RunFrame(1.0f / 60.0f);
-    }
     platform::SceneObject& Find(const std::string& path) {
         platform::SceneObject* found = runtime->scene().Find(path);
         EXPECT_NE(found, nullptr) << path;
@@ -66,24 +55,11 @@ public:
     }
     std::string Top() { return stack->top() ? stack->top()->name() : "<none>"; }
 
-    std::unique_ptr<platform::Runtime> runtime;
-    bool loaded = false;
-    PinballScript* pinball = nullptr;
     PanelStack* stack = nullptr;
     ScoreRankingScript* ranking = nullptr;
 };
 
-class MenuSceneTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dataDir = (std::filesystem::temp_directory_path() /
-                   ("tb-menus-" +
-                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-                      .string();
-        std::filesystem::remove_all(dataDir);
-    }
-    std::string dataDir;
-};
+class MenuSceneTest : public TableSceneTest {};
 
 TEST_F(MenuSceneTest, AGameOverWithATypedNameEndsOnTheRankingAndInTheStoreAndSurvivesARestart) {
     const std::string name = "Zoé; 100%+";

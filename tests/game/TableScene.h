@@ -66,9 +66,9 @@ public:
 class TableSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         dataDir = (std::filesystem::temp_directory_path() /
-                   ("tb-table-" +
-                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
+                   ("tb-" + std::string(test->test_suite_name()) + "-" + test->name()))
                       .string();
         std::filesystem::remove_all(dataDir);
     }
