@@ -13,6 +13,7 @@
 #include "platform/render/LensFlare.h"
 #include "platform/render/LineRenderer.h"
 #include "support/CaseName.h"
+#include "support/HeadlessRuntime.h"
 
 namespace game {
 namespace {
@@ -30,7 +31,7 @@ void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance 
 // each end. The main camera stands far off to the side unless a test moves it.
 class LaserBeam : public ::testing::Test {
 protected:
-    LaserBeam() : runtime_(Options()) {
+    LaserBeam() : runtime_(testsupport::HeadlessOptions("laser-test")) {
         RegisterGameTypes();
         platform::SceneObject& eye = scene().CreateObject("Main Camera");
         eye.SetTag("MainCamera");
@@ -49,12 +50,6 @@ protected:
         beam->StartPoint = beamObject;
         beam->SourceFlare = sourceFlare;
         beam->EndFlare = endFlare;
-    }
-    static platform::RuntimeOptions Options() {
-        platform::RuntimeOptions options;
-        options.headless = true;
-        options.dataDirectory = ::testing::TempDir() + "laser-test";
-        return options;
     }
     platform::Scene& scene() { return runtime_.scene(); }
     void Frames(int count) {
