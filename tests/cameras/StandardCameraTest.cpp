@@ -20,6 +20,7 @@
 #include "platform/render/Camera.h"
 #include "support/CaseName.h"
 #include "support/HeadlessRuntime.h"
+#include "support/VectorExpect.h"
 
 namespace game {
 namespace {
@@ -41,11 +42,7 @@ Vector3 OrbitOffset(float yawDegrees, float pitchDegrees = -20.0f) {
                           std::cos(pitch) * std::cos(yaw));
 }
 
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testsupport::ExpectNear;
 
 // The main camera with its follow camera and collision handler, aimed at a bare target.
 class StandardCameraTest : public ::testing::Test {

@@ -14,6 +14,7 @@
 #include "platform/render/LineRenderer.h"
 #include "support/CaseName.h"
 #include "support/HeadlessRuntime.h"
+#include "support/VectorExpect.h"
 
 namespace game {
 namespace {
@@ -21,11 +22,7 @@ namespace {
 using platform::Vector2;
 using platform::Vector3;
 
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testsupport::ExpectNear;
 
 // A beam object with its line, starting at the origin and pointing along +z, with a flare at
 // each end. The main camera stands far off to the side unless a test moves it.
