@@ -10,12 +10,12 @@ namespace game {
 
 // What every camera settings panel does with its table of rows (panel::Row): fill the
 // widgets from the store, apply a widget to the camera and store it, write the factory
-// values. `Camera` is the controller on the main camera's object that the panel tunes.
-template <class Panel, class Camera>
+// values. `Controller` is the camera controller on the main camera's object that the panel tunes.
+template <class Panel, class Controller>
 class CameraSettingsPanel : public platform::Component {
 protected:
     template <class Widget>
-    using Row = panel::Row<Panel, Widget, Camera>;
+    using Row = panel::Row<Panel, Widget, Controller>;
 
     // Finds what the rows govern, then shows each row's stored value and runs its setter.
     template <class... Rows>
@@ -42,7 +42,7 @@ protected:
 
     void FindTargets() {
         platform::Camera* main = platform::Camera::main();
-        camera = main ? main->object().template GetComponent<Camera>() : nullptr;
+        camera = main ? main->object().template GetComponent<Controller>() : nullptr;
     }
 
     template <class Widget>
@@ -50,7 +50,7 @@ protected:
         panel::Show(self(), row, keys, camera.get());
     }
 
-    platform::Ref<Camera> camera;
+    platform::Ref<Controller> camera;
 
 private:
     Panel& self() { return static_cast<Panel&>(*this); }

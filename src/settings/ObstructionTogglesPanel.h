@@ -9,9 +9,9 @@ namespace game {
 // A settings panel of a camera that follows a target: besides the camera's own rows, two
 // toggles switch the fading and the tint of the obstruction handler on that target. The
 // target changes with every ball, so the handler is looked up again on each use.
-template <class Panel, class Camera>
-class ObstructionTogglesPanel : public CameraSettingsPanel<Panel, Camera> {
-    using Base = CameraSettingsPanel<Panel, Camera>;
+template <class Panel, class Controller>
+class ObstructionTogglesPanel : public CameraSettingsPanel<Panel, Controller> {
+    using Base = CameraSettingsPanel<Panel, Controller>;
     friend Base;
 
 protected:
