@@ -4,7 +4,8 @@
 // MAX_POINT_LIGHTS point lights. VERTEXLIT lights per vertex (what stands still is drawn
 // this way at most quality levels: a pixel then costs one texture read); SHADOWS darkens the
 // directional light with the shadow map per pixel, in either path; REFLECT mirrors a drawn
-// environment per pixel (chrome ball, metal rails).
+// environment per pixel (chrome ball, metal rails); GLOWMASK (opaque surfaces, when lamps
+// glow) writes 1 - the surface's glow into alpha.
 // The renderer puts the version line and the variant defines in front of this file.
 
 #define MAX_POINT_LIGHTS 8
@@ -189,6 +190,14 @@ void main() {
 #ifdef EMISSION
     rgb += _EmissionColor.rgb;
 #endif
+#ifdef GLOWMASK
+    float glow = 0.0;
+#ifdef EMISSION
+    glow = clamp(max(_EmissionColor.r, max(_EmissionColor.g, _EmissionColor.b)), 0.0, 1.0);
+#endif
+    o_color = vec4(rgb, 1.0 - glow);
+#else
     o_color = vec4(rgb, albedo.a);
+#endif
 }
 #endif

@@ -25,6 +25,14 @@ struct QualityLevel {
     // screen (the overlays stay sharp): on a phone's screen the cheap levels shade a
     // quarter or half of the pixels.
     float renderScale;
+    // Lit lamps glow: the frame's bright parts, blurred at 1/bloomDivisor of its width and
+    // height, are added back over it; 0 for no glow.
+    int bloomDivisor;
+    // Edge in pixels of the cube map that chrome reflects, taken from the scene once; 0 for
+    // the drawn sky alone.
+    int environmentSize;
+    // A faint reflection of the room's lights on the glass over the playfield.
+    bool glassReflection;
 };
 
 // The quality levels, from "Fastest" to "Fantastic"; a change shows from the next frame.

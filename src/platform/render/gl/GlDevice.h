@@ -30,6 +30,8 @@ enum Variant : std::uint32_t {
     kPremultiply = 1u << 5,
     // Mirrors the drawn environment (materials with _Metallic above zero).
     kReflect = 1u << 6,
+    // Opaque surfaces write 1 - their glow into alpha, for the lamp glow pass.
+    kGlowMask = 1u << 7,
 };
 
 // A material-driven uniform: any active uniform whose name starts with '_'.

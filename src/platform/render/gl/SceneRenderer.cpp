@@ -250,6 +250,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
         }
     }
 
+    const bool glowMask = quality.bloomDivisor > 0;
     static const Name emission("_EMISSION"), premultiply("_ALPHAPREMULTIPLY_ON"),
         metallic("_Metallic");
     for (Item& item : items_) {
@@ -271,6 +272,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
         if (shadowsOn_ && shader.lit() && entry.shadowed && entry.renderer->receiveShadows) {
             variant |= kShadows;
         }
+        if (glowMask && Opaque(item.queue)) variant |= kGlowMask;
         item.variant = variant;
         item.program = device_.GetProgram(shader.sourceFile(), variant);
     }
@@ -283,8 +285,15 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
     });
 
     const int maxLights = std::clamp(quality.pointLights, 0, kMaxPointLights);
+    // Opaque surfaces leave in alpha how much they glow; what is blended leaves it alone.
+    bool writingGlow = glowMask;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, writingGlow ? GL_TRUE : GL_FALSE);
     for (const Item& item : items_) {
         if (!item.program) continue;
+        if (writingGlow && !Opaque(item.queue)) {
+            writingGlow = false;
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+        }
         if (!item.entry->lightsChosen) ChooseLights(*item.entry, maxLights);
         DrawItem(item, stats);
     }
