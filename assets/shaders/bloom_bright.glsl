@@ -1,10 +1,9 @@
-// The glow's first pass: the frame at half size (tb_Texture) shrunk further, keeping what
-// glows: its alpha holds 1 - the glow of what was drawn there (lit lamps), so bright paint
-// and highlights never bloom. Four filtered taps tb_Spread texels apart average the
-// half-size pixels under each output one.
+// The glow's first pass, the blur across: the frame shrunk to the glow's size (tb_Texture)
+// keeps only what glows. Its alpha holds 1 - the glow of what was drawn there (lit lamps), so
+// bright paint and highlights never bloom. Nine texels in five filtered taps; weighed per
+// tap, so a lamp's colour is not dimmed by the dark around it.
 
-uniform vec2 tb_TexelSize;  // of the half-size frame
-uniform float tb_Spread;
+uniform vec2 tb_Direction;
 
 VARYING vec2 v_uv;
 
@@ -20,15 +19,16 @@ void main() {
 uniform sampler2D tb_Texture;
 out vec4 o_color;
 
+vec3 Glow(vec2 at) {
+    vec4 c = texture(tb_Texture, at);
+    return c.rgb * (1.0 - c.a);
+}
+
 void main() {
-    vec2 d = tb_TexelSize * tb_Spread;
-    vec4 a = texture(tb_Texture, v_uv + vec2(-d.x, -d.y));
-    vec4 b = texture(tb_Texture, v_uv + vec2(d.x, -d.y));
-    vec4 c = texture(tb_Texture, v_uv + vec2(-d.x, d.y));
-    vec4 e = texture(tb_Texture, v_uv + vec2(d.x, d.y));
-    // Glow is weighed per tap, so a lamp's colour is not dimmed by the dark around it.
-    vec3 lamps = (a.rgb * (1.0 - a.a) + b.rgb * (1.0 - b.a) + c.rgb * (1.0 - c.a) +
-                  e.rgb * (1.0 - e.a)) * 0.25;
-    o_color = vec4(lamps, 1.0);
+    vec2 near = tb_Direction * 1.3846153846;
+    vec2 far = tb_Direction * 3.2307692308;
+    vec3 c = Glow(v_uv) * 0.2270270270 + (Glow(v_uv + near) + Glow(v_uv - near)) * 0.3162162162 +
+             (Glow(v_uv + far) + Glow(v_uv - far)) * 0.0702702703;
+    o_color = vec4(c, 1.0);
 }
 #endif

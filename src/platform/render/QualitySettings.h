@@ -25,8 +25,11 @@ struct QualityLevel {
     // screen (the overlays stay sharp): on a phone's screen the cheap levels shade a
     // quarter or half of the pixels.
     float renderScale;
-    // Lit lamps glow: the frame's bright parts, blurred at 1/bloomDivisor of its width and
-    // height, are added back over it; 0 for no glow.
+    // Lit lamps shed a soft pool of light around them (a few small quads, one draw).
+    bool lampHalos;
+    // Lit lamps bloom instead: what glows in the frame, blurred at 1/bloomDivisor of its
+    // width and height, is added back around it; 0 for none. Passes over the whole screen cost
+    // much more than the halos on a software renderer.
     int bloomDivisor;
     // Edge in pixels of the cube map that chrome reflects, taken from the scene once; 0 for
     // the drawn sky alone.

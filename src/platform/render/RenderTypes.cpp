@@ -4,6 +4,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Font.h"
+#include "platform/render/GlassPane.h"
 #include "platform/render/LensFlare.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
@@ -18,6 +19,7 @@ void RegisterRenderTypes() {
     TypeOf<Camera>();
     TypeOf<Light>();
     TypeOf<LensFlare>();
+    TypeOf<GlassPane>();
     TypeOf<MeshShape>();
     Assets::RegisterLoader(
         Texture::kAssetKind,

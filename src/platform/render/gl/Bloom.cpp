@@ -67,9 +67,8 @@ bool Bloom::LoadPrograms() {
     blur_ = device_.GetProgram(BlurProgram(), 0);
     add_ = device_.GetProgram(AddProgram(), 0);
     if (!bright_ || !blur_ || !add_) return false;
-    texelSize_ = glGetUniformLocation(bright_->id, "tb_TexelSize");
-    spread_ = glGetUniformLocation(bright_->id, "tb_Spread");
-    direction_ = glGetUniformLocation(blur_->id, "tb_Direction");
+    brightDirection_ = glGetUniformLocation(bright_->id, "tb_Direction");
+    blurDirection_ = glGetUniformLocation(blur_->id, "tb_Direction");
     strength_ = glGetUniformLocation(add_->id, "tb_Strength");
     return true;
 }
@@ -83,20 +82,19 @@ void Bloom::Pass(const Target& target, GLuint source) {
 
 void Bloom::Apply(GLuint frameFbo, int width, int height, int divisor, RenderStats& stats) {
     if (divisor <= 0) return;
-    divisor = std::clamp(divisor, 2, 16);
+    divisor = std::clamp(divisor, 2, 8);
     if (!LoadPrograms()) return;
-    const int halfWidth = std::max(width / 2, 1), halfHeight = std::max(height / 2, 1);
     const int glowWidth = std::max(width / divisor, 1), glowHeight = std::max(height / divisor, 1);
-    if (!half_.Ensure(halfWidth, halfHeight) || !glowA_.Ensure(glowWidth, glowHeight) ||
+    if (!small_.Ensure(glowWidth, glowHeight) || !glowA_.Ensure(glowWidth, glowHeight) ||
         !glowB_.Ensure(glowWidth, glowHeight)) {
         glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
         return;
     }
 
-    // Halving with a filtered copy averages each 2x2 block exactly.
+    // A filtered copy shrinks the frame in one cheap step; the blur smooths what it skips.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, half_.fbo);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, halfWidth, halfHeight, GL_COLOR_BUFFER_BIT,
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, small_.fbo);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, glowWidth, glowHeight, GL_COLOR_BUFFER_BIT,
                       GL_LINEAR);
 
     glDisable(GL_DEPTH_TEST);
@@ -109,16 +107,11 @@ void Bloom::Apply(GLuint frameFbo, int width, int height, int divisor, RenderSta
     glActiveTexture(GL_TEXTURE0);
 
     glUseProgram(bright_->id);
-    glUniform2f(texelSize_, 1.0f / static_cast<float>(halfWidth),
-                1.0f / static_cast<float>(halfHeight));
-    glUniform1f(spread_, static_cast<float>(divisor) / 8.0f);
-    Pass(glowA_, half_.texture);
-
+    glUniform2f(brightDirection_, 1.0f / static_cast<float>(glowWidth), 0.0f);
+    Pass(glowA_, small_.texture);
     glUseProgram(blur_->id);
-    glUniform2f(direction_, 1.0f / static_cast<float>(glowWidth), 0.0f);
+    glUniform2f(blurDirection_, 0.0f, 1.0f / static_cast<float>(glowHeight));
     Pass(glowB_, glowA_.texture);
-    glUniform2f(direction_, 0.0f, 1.0f / static_cast<float>(glowHeight));
-    Pass(glowA_, glowB_.texture);
 
     // Adding 1 to alpha leaves the frame opaque again for the window.
     glEnable(GL_BLEND);
@@ -127,7 +120,7 @@ void Bloom::Apply(GLuint frameFbo, int width, int height, int divisor, RenderSta
     glUniform1f(strength_, kStrength);
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
     glViewport(0, 0, width, height);
-    glBindTexture(GL_TEXTURE_2D, glowA_.texture);
+    glBindTexture(GL_TEXTURE_2D, glowB_.texture);
     glDrawArrays(GL_TRIANGLES, 0, 3);
 
     glDisable(GL_BLEND);
@@ -135,7 +128,7 @@ void Bloom::Apply(GLuint frameFbo, int width, int height, int divisor, RenderSta
     glEnable(GL_DEPTH_TEST);
     glBindVertexArray(0);
     glUseProgram(0);
-    stats.drawCalls += 4;
+    stats.drawCalls += 3;
     stats.glowWidth = glowWidth;
     stats.glowHeight = glowHeight;
 }

@@ -18,9 +18,9 @@ public:
     Bloom& operator=(const Bloom&) = delete;
 
     // Adds the blurred bright parts of the frame in `frameFbo` (`width` by `height`) over it.
-    // The glow is worked at 1/`divisor` of the frame's size (2..16), in four small passes and
-    // one over the whole frame; `divisor` 0 draws nothing. Leaves `frameFbo` bound, the
-    // viewport over the whole frame.
+    // The glow is worked at 1/`divisor` of the frame's size (2..8): a filtered copy, two blur
+    // passes, and one pass over the whole frame; `divisor` 0 draws nothing. Leaves `frameFbo`
+    // bound, the viewport over the whole frame.
     void Apply(GLuint frameFbo, int width, int height, int divisor, RenderStats& stats);
 
 private:
@@ -37,11 +37,11 @@ private:
 
     Device& device_;
     GLuint vao_ = 0;
-    Target half_, glowA_, glowB_;
+    Target small_, glowA_, glowB_;
     const Program* bright_ = nullptr;
     const Program* blur_ = nullptr;
     const Program* add_ = nullptr;
-    GLint texelSize_ = -1, spread_ = -1, direction_ = -1, strength_ = -1;
+    GLint brightDirection_ = -1, blurDirection_ = -1, strength_ = -1;
 };
 
 }  // namespace platform::gl

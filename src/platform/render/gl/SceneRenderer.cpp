@@ -9,6 +9,7 @@
 #include "platform/core/SmallSort.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlassPane.h"
 #include "platform/render/LensFlare.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
@@ -297,6 +298,8 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
         if (!item.entry->lightsChosen) ChooseLights(*item.entry, maxLights);
         DrawItem(item, stats);
     }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    DrawGlow(camera.scene(), stats);
     glBindVertexArray(0);
 
     // Flares over this camera's picture.
@@ -315,6 +318,32 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
                          texture, flare->color);
     }
     DrawPainter(flares, stats);
+    ResetState();
+}
+
+void SceneRenderer::DrawGlow(const Scene& scene, RenderStats& stats) {
+    const QualityLevel& quality = QualitySettings::current();
+    if (!quality.lampHalos && !quality.glassReflection) return;
+    static const Name emissionColor("_EmissionColor");
+    glow_.Clear();
+    if (quality.lampHalos) {
+        for (const Item& item : items_) {
+            if (!(item.variant & kEmission) || !Opaque(item.queue) || !item.entry->mesh) continue;
+            const auto* color = item.material->FindColor(emissionColor);
+            if (!color) continue;
+            const auto& mesh = static_cast<const MeshRenderer*>(item.entry->renderer)->mesh();
+            glow_.AddHalo(item.entry->model, mesh->bounds(), Vector3(color->value),
+                          cameraPosition_);
+        }
+    }
+    if (quality.glassReflection) {
+        for (const GlassPane* pane : GlassPane::instances()) {
+            if (&pane->scene() == &scene && pane->isActiveAndEnabled())
+                glow_.AddGlass(*pane, cameraPosition_);
+        }
+    }
+    glow_.Draw(device_, viewProj_, stats);
+    // The draw set GL state behind the caches' back.
     ResetState();
 }
 

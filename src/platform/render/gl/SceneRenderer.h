@@ -9,6 +9,7 @@
 
 #include "platform/render/Bounds.h"
 #include "platform/render/gl/GlDevice.h"
+#include "platform/render/gl/LampGlow.h"
 
 namespace platform {
 class Camera;
@@ -87,6 +88,8 @@ private:
     void SetCull(int mode);
     void ResetState();
     void EnsureShadowTarget(int size);
+    // Halos of the lit lamps this camera sees and the glass's reflections.
+    void DrawGlow(const Scene& scene, RenderStats& stats);
 
     Device& device_;
     std::vector<Entry> entries_;
@@ -118,6 +121,7 @@ private:
     int depthWrite_ = -1;
     int cull_ = -1;
 
+    LampGlow glow_;
     GLuint shadowFbo_ = 0;
     GLuint shadowTexture_ = 0;
     int shadowSize_ = 0;
