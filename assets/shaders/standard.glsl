@@ -47,13 +47,22 @@ VARYING vec4 v_shadowPos;
 
 #ifdef REFLECT
 // The room a metal surface mirrors, drawn rather than stored: a violet night sky above, the
-// blue playfield and the cabinet's warm light below, two strip lights overhead.
+// blue playfield and the cabinet's warm light below, two strip lights overhead. With ENVMAP
+// the views taken from the scene replace it wherever they show something (alpha 1); the strip
+// lights shine on top.
+#ifdef ENVMAP
+uniform samplerCube tb_Environment;
+#endif
 vec3 Environment(vec3 R) {
     float up = R.y;
     vec3 sky = mix(vec3(0.78, 0.72, 0.86), vec3(0.30, 0.24, 0.50), clamp(up * 1.4, 0.0, 1.0));
     vec3 ground = mix(vec3(0.62, 0.50, 0.38), vec3(0.22, 0.26, 0.45), clamp(-up * 2.0, 0.0, 1.0));
     vec3 env = up >= 0.0 ? sky : ground;
     env += vec3(1.0, 0.95, 0.85) * smoothstep(0.06, 0.0, abs(up - 0.05)) * 0.6;
+#ifdef ENVMAP
+    vec4 seen = texture(tb_Environment, R);
+    env = mix(env, seen.rgb, seen.a);
+#endif
     float strip = max(dot(R, normalize(vec3(0.4, 0.85, -0.35))), 0.0);
     float strip2 = max(dot(R, normalize(vec3(-0.5, 0.8, 0.3))), 0.0);
     env += vec3(2.2, 2.1, 2.0) * (pow(strip, 40.0) + 0.8 * pow(strip2, 30.0));

@@ -213,6 +213,8 @@ def playfield():
             {"type": "GlassPane", "size": [width, length], "lightHeight": 25,
              "lightSpacing": 7, "lightLength": 160, "lightWidth": 3,
              "color": [0.07, 0.07, 0.08, 1]}]),
+        # Chrome mirrors the table as seen from its middle, at the ball's height.
+        obj("Reflections", (0, 0.6, 0), components=[{"type": "ReflectionProbe"}]),
         wall("WallLeft", (-OUTER_RIGHT, BOTTOM), (-OUTER_RIGHT, ARCH_CENTRE_Z), mat=WOOD),
         wall("WallRight", (OUTER_RIGHT, BOTTOM), (OUTER_RIGHT, ARCH_CENTRE_Z), mat=WOOD),
         wall("WallBottom", (-OUTER_RIGHT, BOTTOM), (OUTER_RIGHT, BOTTOM), mat=WOOD),

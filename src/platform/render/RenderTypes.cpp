@@ -8,6 +8,7 @@
 #include "platform/render/LensFlare.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/ReflectionProbe.h"
 #include "platform/render/Renderer.h"
 
 namespace platform {
@@ -20,6 +21,7 @@ void RegisterRenderTypes() {
     TypeOf<Light>();
     TypeOf<LensFlare>();
     TypeOf<GlassPane>();
+    TypeOf<ReflectionProbe>();
     TypeOf<MeshShape>();
     Assets::RegisterLoader(
         Texture::kAssetKind,
