@@ -11,8 +11,10 @@
 namespace platform::gl {
 namespace {
 
-// How far a lamp's light reaches past its own edge, in lamp radii.
+// How far a lamp's light reaches, in lamp radii, and at most past its edge (in its mesh's
+// units), so a large lit panel does not flood the table.
 constexpr float kHaloReach = 3.0f;
+constexpr float kMostPastEdge = 1.2f;
 // A lamp thinner than this share of its width is flat: its light lies on its plane.
 constexpr float kFlatShare = 0.3f;
 constexpr float kHaloStrength = 0.9f;
@@ -73,8 +75,8 @@ void LampGlow::AddHalo(const Matrix4& model, const Bounds& localBounds, const Ve
     if (e[thin] < kFlatShare * widest) {
         const int a = (thin + 1) % 3, b = (thin + 2) % 3;
         Vector3 u(0.0f), v(0.0f);
-        u[a] = e[a] * kHaloReach;
-        v[b] = e[b] * kHaloReach;
+        u[a] = std::min(e[a] * kHaloReach, e[a] + kMostPastEdge);
+        v[b] = std::min(e[b] * kHaloReach, e[b] + kMostPastEdge);
         Quad(center, Vector3(model * Vector4(u, 0.0f)), Vector3(model * Vector4(v, 0.0f)), tint,
              1.0f);
         return;
@@ -89,7 +91,7 @@ void LampGlow::AddHalo(const Matrix4& model, const Bounds& localBounds, const Ve
     const Vector3 side = glm::normalize(
         glm::cross(toEye, std::fabs(toEye.y) < 0.99f ? Vector3(0, 1, 0) : Vector3(1, 0, 0)));
     const Vector3 up = glm::cross(side, toEye);
-    const float reach = radius * kHaloReach * 0.7f;
+    const float reach = std::min(radius * kHaloReach * 0.7f, radius + kMostPastEdge);
     Quad(center, side * reach, up * reach, tint, 1.0f);
 }
 
