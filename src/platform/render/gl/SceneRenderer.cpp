@@ -376,7 +376,11 @@ void SceneRenderer::PrepareEnvironment(const Scene& scene, Painter& flares, Rend
         // The faces' views are not mirrored as a camera's are.
         glFrontFace(GL_CCW);
         captureViewProj_ = environment_.BeginFace(nextFace_++, at);
-        DrawCamera(*cameras_.front(), size, size, flares, stats);
+        // Seen with the main camera's layers and background.
+        const Camera* main = Camera::main();
+        if (!main || &main->scene() != &scene || !main->isActiveAndEnabled())
+            main = cameras_.front();
+        DrawCamera(*main, size, size, flares, stats);
         glFrontFace(GL_CW);
         capturing_ = false;
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
