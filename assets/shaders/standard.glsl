@@ -5,7 +5,7 @@
 // this way at most quality levels: a pixel then costs one texture read); SHADOWS darkens the
 // directional light with the shadow map per pixel, in either path; REFLECT mirrors a drawn
 // environment per pixel (chrome ball, metal rails); GLOWMASK (opaque surfaces, when lamps
-// glow) writes 1 - the surface's glow into alpha.
+// bloom) writes 1 - the surface's glow (_GlowColor, or _EmissionColor) into alpha.
 // The renderer puts the version line and the variant defines in front of this file.
 
 #define MAX_POINT_LIGHTS 8
@@ -29,6 +29,7 @@ uniform vec4 _AmbientLight;
 uniform vec4 _ShadowColor;
 uniform float _LightmapOpacity;
 uniform float _Metallic;
+uniform vec4 _GlowColor;
 
 VARYING vec3 v_worldPos;
 VARYING vec3 v_normal;
@@ -200,11 +201,11 @@ void main() {
     rgb += _EmissionColor.rgb;
 #endif
 #ifdef GLOWMASK
-    float glow = 0.0;
+    float glow = max(_GlowColor.r, max(_GlowColor.g, _GlowColor.b));
 #ifdef EMISSION
-    glow = clamp(max(_EmissionColor.r, max(_EmissionColor.g, _EmissionColor.b)), 0.0, 1.0);
+    glow = max(glow, max(_EmissionColor.r, max(_EmissionColor.g, _EmissionColor.b)));
 #endif
-    o_color = vec4(rgb, 1.0 - glow);
+    o_color = vec4(rgb, 1.0 - clamp(glow, 0.0, 1.0));
 #else
     o_color = vec4(rgb, albedo.a);
 #endif

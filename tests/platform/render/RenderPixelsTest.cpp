@@ -400,35 +400,48 @@ TEST_P(RenderPixels, LandscapeAfterAResizeDrawsAtTheNewSize) {
     EXPECT_TRUE(Near(At(spot), Color(1, 0, 1, 1), 0.02f));
 }
 
+// A lamp lights the floor around it whether it is emissive or an unlit insert that names the
+// colour it sheds.
 TEST_P(RenderPixels, LitLampLightsTheFloorAroundItFromTheSimpleLevelUp) {
     camera->transform().SetPosition({0, 4, 0});
     camera->transform().SetEulerAngles({90, 0, 0});
     Add("Floor", MeshPrimitive::Plane, {0, 0, 0}, MakeMaterial("Standard", Color(0.5f)),
         {10, 1, 10});
-    auto lampMaterial = MakeMaterial("Standard", Color(0.2f));
-    lampMaterial->EnableKeyword("_EMISSION");
-    lampMaterial->SetColor("_EmissionColor", Color(1, 0.3f, 0, 1));
-    Add("Lamp", MeshPrimitive::Box, {0, 0.005f, 0}, lampMaterial, {0.6f, 0.01f, 0.6f});
+    auto emissive = MakeMaterial("Standard", Color(0.2f));
+    emissive->EnableKeyword("_EMISSION");
+    emissive->SetColor("_EmissionColor", Color(1, 0.3f, 0, 1));
+    auto insert = MakeMaterial("Unlit", Color(1, 0.3f, 0, 1));
+    insert->SetColor("_GlowColor", Color(1, 0.3f, 0, 1));
+    MeshRenderer& lamp =
+        Add("Lamp", MeshPrimitive::Box, {0, 0.005f, 0}, emissive, {0.6f, 0.01f, 0.6f});
     const Vector3 beside(0.55f, 0, 0);
-    for (int level = 0; level < static_cast<int>(QualitySettings::levels().size()); ++level) {
-        QualitySettings::SetQualityLevel(level);
-        const QualityLevel& quality = QualitySettings::current();
-        SCOPED_TRACE(quality.name);
-        Draw();
-        Draw();
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        EXPECT_TRUE(Near(At({0, 0.01f, 0}), Color(1, 0.3f, 0, 1), 0.03f))
-            << "the lamp's own colour";
-        const bool glows = quality.lampHalos || quality.bloomDivisor > 0;
-        EXPECT_EQ(glows, level >= 2);
-        if (glows) {
-            EXPECT_GT(At(beside).r, 0.05f);
-            EXPECT_GT(At(beside).r, At(beside).b + 0.03f) << "in the lamp's colour";
-        } else {
-            EXPECT_TRUE(Near(At(beside), Color(0, 0, 0, 1), 0.01f));
+    for (const auto& material : {emissive, insert}) {
+        lamp.SetSharedMaterial(material);
+        for (int level = 0; level < static_cast<int>(QualitySettings::levels().size()); ++level) {
+            QualitySettings::SetQualityLevel(level);
+            const QualityLevel& quality = QualitySettings::current();
+            SCOPED_TRACE(quality.name + " " + material->shader().name());
+            Draw();
+            Draw();
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+            EXPECT_TRUE(Near(At({0, 0.01f, 0}), Color(1, 0.3f, 0, 1), 0.03f))
+                << "the lamp's own colour";
+            const bool glows = quality.lampHalos || quality.bloomDivisor > 0;
+            EXPECT_EQ(glows, level >= 2);
+            if (glows) {
+                EXPECT_GT(At(beside).r, 0.05f);
+                EXPECT_GT(At(beside).r, At(beside).b + 0.03f) << "in the lamp's colour";
+            } else {
+                EXPECT_TRUE(Near(At(beside), Color(0, 0, 0, 1), 0.01f));
+            }
+            EXPECT_TRUE(Near(At({1.8f, 0, 1.8f}), Color(0, 0, 0, 1), 0.01f))
+                << "only near the lamp";
         }
-        EXPECT_TRUE(Near(At({1.8f, 0, 1.8f}), Color(0, 0, 0, 1), 0.01f)) << "only near the lamp";
     }
+    insert->SetColor("_GlowColor", Color(0, 0, 0, 1));
+    QualitySettings::SetQualityLevel(3);
+    Draw();
+    EXPECT_TRUE(Near(At(beside), Color(0, 0, 0, 1), 0.01f)) << "a dark lamp sheds nothing";
 }
 
 TEST_P(RenderPixels, BloomBuffersFollowTheWindowSize) {

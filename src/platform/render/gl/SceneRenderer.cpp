@@ -398,16 +398,19 @@ void SceneRenderer::PrepareEnvironment(const Scene& scene, Painter& flares, Rend
 void SceneRenderer::DrawGlow(const Scene& scene, RenderStats& stats) {
     const QualityLevel& quality = QualitySettings::current();
     if (!quality.lampHalos && !quality.glassReflection) return;
-    static const Name emissionColor("_EmissionColor");
+    static const Name emissionColor("_EmissionColor"), glowColor("_GlowColor");
     glow_.Clear();
     if (quality.lampHalos) {
         for (const Item& item : items_) {
-            if (!(item.variant & kEmission) || !Opaque(item.queue) || !item.entry->mesh) continue;
-            const auto* color = item.material->FindColor(emissionColor);
+            if (!Opaque(item.queue) || !item.entry->mesh) continue;
+            const auto* color = item.material->FindColor(glowColor);
+            if (!color && (item.variant & kEmission))
+                color = item.material->FindColor(emissionColor);
             if (!color) continue;
+            const Vector3 rgb(color->value);
+            if (rgb.x + rgb.y + rgb.z <= 0.0f) continue;
             const auto& mesh = static_cast<const MeshRenderer*>(item.entry->renderer)->mesh();
-            glow_.AddHalo(item.entry->model, mesh->bounds(), Vector3(color->value),
-                          cameraPosition_);
+            glow_.AddHalo(item.entry->model, mesh->bounds(), rgb, cameraPosition_);
         }
     }
     if (quality.glassReflection) {
