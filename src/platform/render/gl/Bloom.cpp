@@ -10,7 +10,7 @@ namespace platform::gl {
 namespace {
 
 // How strongly a lit lamp lights the playfield around it.
-constexpr float kStrength = 3.0f;
+constexpr float kStrength = 2.2f;
 
 const std::string& BrightProgram() {
     static const std::string name = "shaders/bloom_bright.glsl";
