@@ -38,6 +38,14 @@ bool IsIdentity(const btTransform& t) {
            std::abs(std::abs(t.getRotation().w()) - 1.0f) < 1e-6f;
 }
 
+// Rotations a float round trip through Bullet's matrix apart.
+bool SameUpToRounding(const Quaternion& a, const Quaternion& b) {
+    constexpr float kRounding = 1e-6f;
+    const float sign = glm::dot(a, b) < 0.0f ? -1.0f : 1.0f;
+    return std::abs(a.w - sign * b.w) <= kRounding && std::abs(a.x - sign * b.x) <= kRounding &&
+           std::abs(a.y - sign * b.y) <= kRounding && std::abs(a.z - sign * b.z) <= kRounding;
+}
+
 bool SameShape(const ColliderShape& a, const ColliderShape& b) {
     return a.kind == b.kind && a.center == b.center && a.size == b.size && a.radius == b.radius &&
            a.height == b.height && a.direction == b.direction && a.convex == b.convex;
@@ -922,7 +930,13 @@ void World::SyncBodies() {
             const btTransform pose = Pose(position, rotation);
             body.setWorldTransform(pose);
             body.setInterpolationWorldTransform(pose);
-            body.activate(true);
+            // A script that writes back the pose it keeps (as a walker holding its heading
+            // does every step) differs from Bullet's only by rounding: that moves nothing,
+            // so it wakes nothing.
+            if (position != record.writtenPosition ||
+                !SameUpToRounding(rotation, record.writtenRotation)) {
+                body.activate(true);
+            }
             record.writtenPosition = position;
             record.writtenRotation = rotation;
         }
