@@ -230,7 +230,24 @@ private:
 // is mostly walls, with sleeping bodies among its few moving ones.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                  btConstraintSolver* solver, btCollisionConfiguration* configuration,
+                  const std::vector<std::unique_ptr<BodyRecord>>& bodies)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), bodies_(bodies) {}
+
+    // Only what moves needs new bounds: the bodies, and the triggers they carry (static
+    // colliders sleep, and are given their bounds when they are moved).
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
+        }
+        for (const auto& body : bodies_) {
+            for (const ColliderRecord* trigger : body->triggers) {
+                if (trigger->object && trigger->object->isActive())
+                    updateSingleAabb(trigger->object.get());
+            }
+        }
+    }
 
 protected:
     // A sleeping body is still (Bullet zeroes its velocity): there is nothing to predict, and
@@ -256,6 +273,9 @@ protected:
             }
         }
     }
+
+private:
+    const std::vector<std::unique_ptr<BodyRecord>>& bodies_;
 };
 
 }  // namespace
@@ -271,7 +291,7 @@ World::World(const PhysicsOptions& options)
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     solver_ = std::make_unique<ImpactSolver>();
     dynamics_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                configuration_.get());
+                                                configuration_.get(), bodies_);
     dynamics_->setGravity(ToBt(gravity_));
     dynamics_->setForceUpdateAllAabbs(false);
     btContactSolverInfo& solver = dynamics_->getSolverInfo();
