@@ -378,7 +378,7 @@ TEST(Feel, AutoplayDrainsAndLanes) {
     const GameMonitor::Figures& f = monitor->figures();
     const double drains = std::max(1, outlane + middle);
     Report("autoplay balls", f.balls, "");
-    // The monitor sees a warp as a drain and a new ball; a ball's life runs from launch to drain.
+    // The monitor follows a ball through the warp as the same ball, from its serve to its drain.
     const double ballLife = f.ballSeconds / std::max(1, launches);
     Report("autoplay ball life (mean)", ballLife, "s");
     Report("drains down the outlanes", 100.0 * outlane / drains, "%");
