@@ -4,6 +4,8 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
+#include <optional>
 
 #include "platform/core/Scene.h"
 #include "platform/core/SmallSort.h"
@@ -66,6 +68,7 @@ void SceneRenderer::Gather(const Scene& scene) {
             const auto& mesh = meshRenderer->mesh();
             if (!mesh || mesh->triangleCount() == 0) continue;
             entry.mesh = &device_.Upload(*mesh);
+            entry.box = meshRenderer->shape().primitive == MeshPrimitive::Box;
             entry.model = renderer->transform().localToWorld();
             entry.bounds = mesh->bounds().Transformed(entry.model);
         } else {
@@ -320,7 +323,13 @@ bool SceneRenderer::DrawShadowMap(RenderStats& stats) {
     Bounds casters;
     for (Entry& entry : entries_) {
         entry.shadowed = false;
+        entry.candidate = false;
+        entry.caster = false;
         if (!entry.moving || !entry.renderer->castShadows || entry.line) continue;
+        for (const auto& material : entry.renderer->drawnMaterials()) {
+            entry.caster = entry.caster || (material && Opaque(material->renderQueue()));
+        }
+        if (!entry.caster) continue;
         if (DistanceTo(entry.bounds, cameraPosition_) > quality.shadowDistance) continue;
         if (!any)
             casters = entry.bounds;
@@ -335,7 +344,7 @@ bool SceneRenderer::DrawShadowMap(RenderStats& stats) {
     const Vector3 lo = area.min() - Vector3(pad, pad, 0.0f),
                   hi = area.max() + Vector3(pad, pad, 0.0f);
     float nearest = -area.max().z, furthest = -area.min().z;
-    bool receives = false;
+    bool candidates = false;
     for (const Item& item : items_) {
         Entry& entry = *item.entry;
         if (!Opaque(item.queue) || !entry.renderer->receiveShadows ||
@@ -347,9 +356,37 @@ bool SceneRenderer::DrawShadowMap(RenderStats& stats) {
             receiver.min().y > hi.y) {
             continue;
         }
-        entry.shadowed = true;
-        receives = true;
+        entry.candidate = true;
+        entry.lightBounds = receiver;
+        candidates = true;
         furthest = std::max(furthest, -receiver.min().z);
+    }
+    if (!candidates) return false;
+    EnsureShadowTarget(quality.shadowMapSize);
+    // Filtering reaches a texel or two past a caster's outline.
+    const float texel = std::max(hi.x - lo.x, hi.y - lo.y) / static_cast<float>(shadowSize_);
+    columns_.clear();
+    for (const Entry& entry : entries_) {
+        if (!entry.caster) continue;
+        const Bounds b = entry.bounds.Transformed(view);
+        if (b.max().x < lo.x || b.min().x > hi.x || b.max().y < lo.y || b.min().y > hi.y) continue;
+        columns_.push_back(ShadowColumn(entry, view, texel * 3.0f, furthest));
+    }
+    // Only what some column reaches takes the shadow: elsewhere the map says lit anyway.
+    bool receives = false;
+    for (Entry& entry : entries_) {
+        if (!entry.candidate) continue;
+        entry.candidate = false;
+        const Bounds& b = entry.lightBounds;
+        for (const Column& column : columns_) {
+            if (b.max().x < column.lo.x || b.min().x > column.hi.x || b.max().y < column.lo.y ||
+                b.min().y > column.hi.y || -b.max().z > column.reach || -b.min().z < -column.top) {
+                continue;
+            }
+            entry.shadowed = true;
+            receives = true;
+            break;
+        }
     }
     if (!receives) return false;
     const float margin = 0.01f * (furthest - nearest) + 0.01f;
@@ -362,7 +399,6 @@ bool SceneRenderer::DrawShadowMap(RenderStats& stats) {
 
     const Program* program = device_.GetProgram(ShadowProgram(), 0);
     if (!program) return false;
-    EnsureShadowTarget(quality.shadowMapSize);
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -381,19 +417,64 @@ bool SceneRenderer::DrawShadowMap(RenderStats& stats) {
     glUniformMatrix4fv(program->viewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     const FrustumPlanes lightPlanes = geometry::CalculateFrustumPlanes(lightViewProj);
     for (const Entry& entry : entries_) {
-        if (!entry.moving || !entry.renderer->castShadows || entry.line) continue;
-        bool opaque = false;
-        for (const auto& material : entry.renderer->drawnMaterials()) {
-            opaque = opaque || (material && Opaque(material->renderQueue()));
-        }
-        if (!opaque || !geometry::TestPlanesAABB(lightPlanes, entry.bounds)) continue;
+        if (!entry.caster || !geometry::TestPlanesAABB(lightPlanes, entry.bounds)) continue;
         glUniformMatrix4fv(program->model, 1, GL_FALSE, glm::value_ptr(entry.model));
         DrawGeometry(entry, stats);
         ++stats.shadowDrawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+
     return true;
+}
+
+std::optional<float> SceneRenderer::DepthThroughBox(const Entry& box, const Matrix4& lightView,
+                                                    const Vector3& lo, const Vector3& hi,
+                                                    float top) {
+    // Light rays down the column's four edges, in the box's own space, against its faces.
+    const Matrix4 toBox = glm::inverse(lightView * box.model);
+    const Bounds local = box.renderer->localBounds();
+    const Vector3 bmin = local.min(), bmax = local.max();
+    const Vector3 down = Vector3(toBox * Vector4(0.0f, 0.0f, -1.0f, 0.0f));
+    float deepest = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+        const Vector3 from(toBox *
+                           Vector4((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, top, 1.0f));
+        float enter = 0.0f, leave = std::numeric_limits<float>::max();
+        for (int axis = 0; axis < 3; ++axis) {
+            if (std::fabs(down[axis]) < 1e-8f) {
+                if (from[axis] < bmin[axis] || from[axis] > bmax[axis]) return std::nullopt;
+                continue;
+            }
+            float t0 = (bmin[axis] - from[axis]) / down[axis];
+            float t1 = (bmax[axis] - from[axis]) / down[axis];
+            if (t0 > t1) std::swap(t0, t1);
+            enter = std::max(enter, t0);
+            leave = std::min(leave, t1);
+        }
+        if (enter > leave) return std::nullopt;
+        deepest = std::max(deepest, enter);
+    }
+    // Depth from the light (minus light-space z), as the shadow map's range counts it.
+    return deepest - top;
+}
+
+SceneRenderer::Column SceneRenderer::ShadowColumn(const Entry& caster, const Matrix4& lightView,
+                                                  float pad, float furthest) {
+    // The column the caster shades: its outline seen from the light, from the caster down to
+    // the back of the nearest receiver that spans the whole outline and reaches below it (the
+    // playfield under the ball), which no light through the column gets past.
+    const Bounds area = caster.bounds.Transformed(lightView);
+    const Vector3 lo = area.min() - Vector3(pad, pad, 0.0f), hi = area.max() + Vector3(pad);
+    for (const Entry& entry : entries_) {
+        if (!entry.candidate || !entry.box || &entry == &caster) continue;
+        const Bounds& b = entry.lightBounds;
+        if (b.min().x > lo.x || b.max().x < hi.x || b.min().y > lo.y || b.max().y < hi.y) continue;
+        if (b.min().z >= area.min().z) continue;
+        if (const auto reach = DepthThroughBox(entry, lightView, lo, hi, area.max().z))
+            furthest = std::min(furthest, *reach + pad);
+    }
+    return {lo, hi, area.max().z + pad, furthest};
 }
 
 void SceneRenderer::EnsureShadowTarget(int size) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -50,8 +51,15 @@ private:
         bool lightsChosen;
         // Has moved since first drawn: lit per pixel, casts the shadow.
         bool moving;
-        // Inside the shadow map's area.
+        // A solid box (its mesh bounds are its surface): light through it stops there.
+        bool box;
+        // Casts into the shadow map (moves, opaque).
+        bool caster;
+        // Under the shadow map (then its bounds as the light sees them); shadowed when a
+        // caster's column reaches it.
+        bool candidate;
         bool shadowed;
+        Bounds lightBounds;
         // Line ribbon in the stream buffer.
         GLint firstVertex;
         GLsizei vertexCount;
@@ -63,6 +71,13 @@ private:
         std::uint32_t variant;
         int queue;
         float distance;
+    };
+    // The space a caster's shadow can fall in, seen from the light: its outline lo..hi, from
+    // light-space depth `top` to `reach` away from the light.
+    struct Column {
+        Vector3 lo, hi;
+        float top;
+        float reach;
     };
     struct PointLight {
         Vector3 position;
@@ -77,6 +92,13 @@ private:
     void ChooseLights(Entry& entry, int maxLights);
     // Fits the shadow map around what moves and draws it; false when nothing casts.
     bool DrawShadowMap(RenderStats& stats);
+    // A caster's column, `pad` wider than its outline, reaching no further than `furthest`.
+    Column ShadowColumn(const Entry& caster, const Matrix4& lightView, float pad, float furthest);
+    // How far from the light the rays down a column's four edges (lo..hi seen from the light,
+    // from light-space depth `top`) meet a box at the latest; none when one misses it.
+    static std::optional<float> DepthThroughBox(const Entry& box, const Matrix4& lightView,
+                                                const Vector3& lo, const Vector3& hi, float top);
+
     void DrawItem(const Item& item, RenderStats& stats);
     // Draws an entry's mesh or line strip and counts it.
     void DrawGeometry(const Entry& entry, RenderStats& stats);
@@ -106,6 +128,7 @@ private:
     bool softShadows_ = false;
     float shadowStrength_ = 1.0f;
     Matrix4 shadowMatrix_{1.0f};
+    std::vector<Column> columns_;
     std::uint32_t epoch_ = 0;
     std::unordered_map<const Program*, std::uint32_t> programEpoch_;
 
