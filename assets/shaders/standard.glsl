@@ -4,7 +4,8 @@
 // MAX_POINT_LIGHTS point lights. VERTEXLIT lights per vertex (what stands still is drawn
 // this way at most quality levels: a pixel then costs one texture read); SHADOWS darkens the
 // directional light with the shadow map per pixel, in either path; REFLECT mirrors a drawn
-// environment per pixel (chrome ball, metal rails).
+// environment per pixel (chrome ball, metal rails); NOTEXTURE skips the main texture of
+// materials that have none.
 // The renderer puts the version line and the variant defines in front of this file.
 
 #define MAX_POINT_LIGHTS 8
@@ -143,7 +144,11 @@ float ShadowTerm() {
 out vec4 o_color;
 
 void main() {
+#ifdef NOTEXTURE
+    vec4 albedo = _Color;
+#else
     vec4 albedo = texture(_MainTex, v_uv) * _Color;
+#endif
 #ifdef ALPHATEST
     if (albedo.a < _Cutoff) discard;
 #endif

@@ -24,7 +24,7 @@ std::string Prelude(bool gles, bool vertex, std::uint32_t variant) {
     const std::pair<Variant, const char*> defines[] = {
         {kUnlit, "UNLIT"},       {kVertexLit, "VERTEXLIT"}, {kAlphaTest, "ALPHATEST"},
         {kEmission, "EMISSION"}, {kShadows, "SHADOWS"},     {kPremultiply, "PREMULTIPLY"},
-        {kReflect, "REFLECT"}};
+        {kReflect, "REFLECT"},   {kNoTexture, "NOTEXTURE"}};
     for (const auto& [bit, name] : defines) {
         if (variant & bit) text += std::string("#define ") + name + " 1\n";
     }

@@ -30,6 +30,8 @@ enum Variant : std::uint32_t {
     kPremultiply = 1u << 5,
     // Mirrors the drawn environment (materials with _Metallic above zero).
     kReflect = 1u << 6,
+    // No main texture: the colour alone, one texture read a pixel less.
+    kNoTexture = 1u << 8,
 };
 
 // A material-driven uniform: any active uniform whose name starts with '_'.

@@ -234,8 +234,12 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
         for (const auto& material : entry.renderer->drawnMaterials()) {
             if (!material) continue;
             const int queue = material->renderQueue();
-            items_.push_back({&entry, material.get(), nullptr, 0, queue,
-                              glm::distance(cameraPosition_, entry.bounds.center)});
+            // Opaque surfaces go nearest first, so what they hide fails the depth test before
+            // it is shaded; blended ones by their centres, furthest first.
+            const float distance = Opaque(queue)
+                                       ? DistanceTo(entry.bounds, cameraPosition_)
+                                       : glm::distance(cameraPosition_, entry.bounds.center);
+            items_.push_back({&entry, material.get(), nullptr, 0, queue, distance});
         }
     }
 
@@ -265,6 +269,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
         else if (allVertexLit || (!entry.moving && !quality.staticPerPixel))
             variant |= kVertexLit;
         if (material.alphaTested()) variant |= kAlphaTest;
+        if (!material.mainTexture()) variant |= kNoTexture;
         if (material.IsKeywordEnabled(emission)) variant |= kEmission;
         if (material.IsKeywordEnabled(premultiply)) variant |= kPremultiply;
         if (shader.lit()) {
@@ -280,9 +285,9 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (!Opaque(a.queue)) return a.distance > b.distance;
+        if (a.distance != b.distance) return a.distance < b.distance;
         if (a.program != b.program) return a.program < b.program;
-        if (a.material != b.material) return a.material < b.material;
-        return a.distance < b.distance;
+        return a.material < b.material;
     });
 
     const int maxLights = std::clamp(quality.pointLights, 0, kMaxPointLights);
