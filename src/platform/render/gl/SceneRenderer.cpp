@@ -37,6 +37,10 @@ bool Opaque(int queue) {
     return queue < render_queue::kTransparentFirst;
 }
 
+bool Overlap(int a0, int a1, int b0, int b1) {
+    return a0 < b1 && b0 < a1;
+}
+
 // Distance from a point to the nearest point of a box.
 float DistanceTo(const Bounds& b, const Vector3& p) {
     const Vector3 d = glm::max(glm::abs(p - b.center) - b.extents, Vector3(0.0f));
@@ -225,6 +229,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
     items_.clear();
     for (Entry& entry : entries_) {
         entry.lightsChosen = false;
+        entry.screenKnown = false;
         if (!camera.DrawsLayer(entry.renderer->object().layer()) ||
             !geometry::TestPlanesAABB(planes, entry.bounds)) {
             ++stats.culledRenderers;
@@ -239,11 +244,12 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
             const float distance = Opaque(queue)
                                        ? DistanceTo(entry.bounds, cameraPosition_)
                                        : glm::distance(cameraPosition_, entry.bounds.center);
-            items_.push_back({&entry, material.get(), nullptr, 0, queue, distance});
+            items_.push_back({&entry, material.get(), nullptr, nullptr, 0, queue, distance});
         }
     }
 
     shadowsOn_ = false;
+    shadowRects_.clear();
     if (!allVertexLit && quality.shadows && directional_ &&
         directional_->shadows != LightShadows::None) {
         shadowsOn_ = DrawShadowMap(stats);
@@ -276,8 +282,12 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
             const auto* metal = material.FindFloat(metallic);
             if (metal && metal->value > 0.0f) variant |= kReflect;
         }
+        item.shadowProgram = nullptr;
         if (shadowsOn_ && shader.lit() && entry.shadowed && entry.renderer->receiveShadows) {
-            variant |= kShadows;
+            if (Opaque(item.queue) && material.zWrite() && LargeOnScreen(*item.entry))
+                item.shadowProgram = device_.GetProgram(shader.sourceFile(), variant | kShadows);
+            else
+                variant |= kShadows;
         }
         item.variant = variant;
         item.program = device_.GetProgram(shader.sourceFile(), variant);
@@ -291,11 +301,17 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
     });
 
     const int maxLights = std::clamp(quality.pointLights, 0, kMaxPointLights);
+    bool receiversDrawn = false;
     for (const Item& item : items_) {
+        if (!receiversDrawn && !Opaque(item.queue)) {
+            DrawShadowedReceivers(stats);
+            receiversDrawn = true;
+        }
         if (!item.program) continue;
         if (!item.entry->lightsChosen) ChooseLights(*item.entry, maxLights);
         DrawItem(item, stats);
     }
+    if (!receiversDrawn) DrawShadowedReceivers(stats);
     glBindVertexArray(0);
 
     // Flares over this camera's picture.
@@ -430,6 +446,28 @@ bool SceneRenderer::DrawShadowMap(RenderStats& stats) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 
+    // Where on the screen a shadow can fall; overlapping areas become one, so nothing is
+    // drawn twice there.
+    for (const Column& column : columns_) {
+        if (column.rect.x1 > column.rect.x0 && column.rect.y1 > column.rect.y0)
+            shadowRects_.push_back(column.rect);
+    }
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < shadowRects_.size() && !merged; ++i) {
+            for (std::size_t j = i + 1; j < shadowRects_.size(); ++j) {
+                ScreenRect& a = shadowRects_[i];
+                const ScreenRect& b = shadowRects_[j];
+                if (!Overlap(a.x0, a.x1, b.x0, b.x1) || !Overlap(a.y0, a.y1, b.y0, b.y1)) continue;
+                a = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+                     std::max(a.y1, b.y1)};
+                shadowRects_.erase(shadowRects_.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+                break;
+            }
+        }
+    }
+
     return true;
 }
 
@@ -479,7 +517,92 @@ SceneRenderer::Column SceneRenderer::ShadowColumn(const Entry& caster, const Mat
         if (const auto reach = DepthThroughBox(entry, lightView, lo, hi, area.max().z))
             furthest = std::min(furthest, *reach + pad);
     }
-    return {lo, hi, area.max().z + pad, furthest};
+    const Matrix4 toWorld = glm::inverse(lightView);
+    Vector3 corners[8];
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y,
+                             (i & 4) ? hi.z : -furthest);
+        corners[i] = Vector3(toWorld * Vector4(corner, 1.0f));
+    }
+    return {lo, hi, area.max().z + pad, furthest, Project(corners)};
+}
+
+SceneRenderer::ScreenRect SceneRenderer::Project(const Vector3 (&corners)[8]) const {
+    constexpr float kNear = 1e-3f;
+    Vector4 clip[8];
+    for (int i = 0; i < 8; ++i) clip[i] = viewProj_ * Vector4(corners[i], 1.0f);
+    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+    bool any = false;
+    const auto add = [&](const Vector4& c) {
+        const float x = c.x / c.w, y = c.y / c.w;
+        x0 = any ? std::min(x0, x) : x;
+        x1 = any ? std::max(x1, x) : x;
+        y0 = any ? std::min(y0, y) : y;
+        y1 = any ? std::max(y1, y) : y;
+        any = true;
+    };
+    for (int i = 0; i < 8; ++i) {
+        if (clip[i].w > kNear) add(clip[i]);
+        // Edges that cross the plane just in front of the camera end there.
+        for (int bit : {1, 2, 4}) {
+            const int j = i ^ bit;
+            if (j < i || (clip[i].w > kNear) == (clip[j].w > kNear)) continue;
+            const float t = (kNear - clip[i].w) / (clip[j].w - clip[i].w);
+            add(clip[i] + (clip[j] - clip[i]) * t);
+        }
+    }
+    if (!any) return {};
+    const auto pixel = [](float ndc, int size, bool up) {
+        const float p = (std::clamp(ndc, -2.0f, 2.0f) * 0.5f + 0.5f) * static_cast<float>(size);
+        const float edge = up ? std::ceil(p) + 1.0f : std::floor(p) - 1.0f;
+        return static_cast<int>(std::clamp(edge, 0.0f, static_cast<float>(size)));
+    };
+    return {pixel(x0, viewportWidth_, false), pixel(y0, viewportHeight_, false),
+            pixel(x1, viewportWidth_, true), pixel(y1, viewportHeight_, true)};
+}
+
+const SceneRenderer::ScreenRect& SceneRenderer::ScreenBounds(Entry& entry) {
+    if (!entry.screenKnown) {
+        const Vector3 lo = entry.bounds.min(), hi = entry.bounds.max();
+        Vector3 corners[8];
+        for (int i = 0; i < 8; ++i) {
+            corners[i] =
+                Vector3((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+        }
+        entry.screen = Project(corners);
+        entry.screenKnown = true;
+    }
+    return entry.screen;
+}
+
+bool SceneRenderer::LargeOnScreen(Entry& entry) {
+    const ScreenRect& r = ScreenBounds(entry);
+    const long area = static_cast<long>(r.x1 - r.x0) * (r.y1 - r.y0);
+    return area * 8 > static_cast<long>(viewportWidth_) * viewportHeight_;
+}
+
+void SceneRenderer::DrawShadowedReceivers(RenderStats& stats) {
+    if (!shadowsOn_ || shadowRects_.empty()) return;
+    bool any = false;
+    for (const Item& item : items_) any = any || item.shadowProgram;
+    if (!any) return;
+    glEnable(GL_SCISSOR_TEST);
+    for (const ScreenRect& rect : shadowRects_) {
+        glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
+        for (const Item& item : items_) {
+            if (!Opaque(item.queue)) break;
+            if (!item.shadowProgram) continue;
+            const ScreenRect& seen = ScreenBounds(*item.entry);
+            if (!Overlap(seen.x0, seen.x1, rect.x0, rect.x1) ||
+                !Overlap(seen.y0, seen.y1, rect.y0, rect.y1)) {
+                continue;
+            }
+            Item again = item;
+            again.program = item.shadowProgram;
+            DrawItem(again, stats);
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void SceneRenderer::EnsureShadowTarget(int size) {
