@@ -239,8 +239,10 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
         for (const auto& material : entry.renderer->drawnMaterials()) {
             if (!material) continue;
             const int queue = material->renderQueue();
-            // Opaque surfaces go nearest first, so what they hide fails the depth test before
-            // it is shaded; blended ones by their centres, furthest first.
+            // Opaque surfaces of one material go nearest first (a switch of program or
+            // material costs more than the hidden pixels it would save), so what they hide
+            // fails the depth test before it is shaded; blended ones by their centres,
+            // furthest first.
             const float distance = Opaque(queue)
                                        ? DistanceTo(entry.bounds, cameraPosition_)
                                        : glm::distance(cameraPosition_, entry.bounds.center);
@@ -295,9 +297,9 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (!Opaque(a.queue)) return a.distance > b.distance;
-        if (a.distance != b.distance) return a.distance < b.distance;
         if (a.program != b.program) return a.program < b.program;
-        return a.material < b.material;
+        if (a.material != b.material) return a.material < b.material;
+        return a.distance < b.distance;
     });
 
     const int maxLights = std::clamp(quality.pointLights, 0, kMaxPointLights);
