@@ -4,13 +4,16 @@
 #
 #   tools/render/compare_peer.sh [--seconds S] [--warmup S] [--rounds N] [--size WxH]
 #                                [--quality "Good Fastest"] [--tall WxH] [--game PATH]
+#                                [--before PATH]
 #
 # Both games get the same preloaded shim (swapcount.c), which counts the frames each shows
 # (every SDL buffer swap) and samples the process's CPU time (all threads, llvmpipe's too) and
 # the wall clock. After a warm-up, two samples S seconds apart give frames per second and CPU
 # milliseconds per frame. The peer and our game take turns, round after round, so a change in
 # the machine's load falls on both. A last run of our game at the lowest quality in the tall
-# phone size (--tall, default 1080x1920) reports its frames per second.
+# phone size (--tall, default 1080x1920) reports its frames per second. --before adds another
+# build of our game (say, the one before a change) to every round and to the tall run, so a
+# change is measured against the peer and against itself under the same load.
 #
 # The peer is driven with keys (xdotool): load its first table, play, then launch the ball and
 # flip every half second; ours plays itself (--autoplay) after its Play button is pressed.
@@ -25,6 +28,7 @@ rounds=2
 size=640x480
 tall=1080x1920
 qualities="Good Fastest"
+before=""
 
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -35,12 +39,13 @@ while [ $# -gt 0 ]; do
         --tall) tall=$2; shift 2 ;;
         --quality) qualities=$2; shift 2 ;;
         --game) game=$2; shift 2 ;;
-        -h | --help) sed -n '2,16p' "$0"; exit 0 ;;
+        --before) before=$2; shift 2 ;;
+        -h | --help) sed -n '2,19p' "$0"; exit 0 ;;
         *) echo "compare_peer: unknown option $1" >&2; exit 2 ;;
     esac
 done
 
-for tool in Xvfb xdotool cc "$peer" "$game"; do
+for tool in Xvfb xdotool cc "$peer" "$game" ${before:+"$before"}; do
     command -v "$tool" >/dev/null || { echo "compare_peer: $tool is missing" >&2; exit 1; }
 done
 
@@ -151,13 +156,13 @@ run_peer() {
 }
 
 run_ours() {
-    local quality=$1 window=$2
+    local quality=$1 window=$2 binary=${3:-$game}
     local count="$work/ours.count"
     rm -f "$count"
     local data
     data=$(mktemp -d "$work/data.XXXXXX")
     SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy SWAPCOUNT_FILE="$count" \
-        LD_PRELOAD="$work/swapcount.so" "$game" --window "$window" --quality "$quality" \
+        LD_PRELOAD="$work/swapcount.so" "$binary" --window "$window" --quality "$quality" \
         --autoplay --click Menus/MainMenu/Card/Play@0.3 --data-dir "$data" \
         --seconds "$(awk -v w="$warmup" -v s="$seconds" 'BEGIN { print w + s + 3 }')" \
         >"$work/ours.log" 2>&1 &
@@ -172,6 +177,7 @@ run_ours() {
 
 echo "# $(date -u +%FT%TZ) $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg), LP_NUM_THREADS=${LP_NUM_THREADS:-default}"
 echo "# $size, $seconds s measured after $warmup s, $rounds rounds; game: $game"
+[ -n "$before" ] && echo "# before: $before"
 printf '%-6s %-22s %8s %12s %8s\n' round run fps "cpu ms/frame" "x peer"
 declare -A sum
 for round in $(seq "$rounds"); do
@@ -179,17 +185,28 @@ for round in $(seq "$rounds"); do
     printf '%-6s %-22s %8s %12s %8s\n' "$round" "peer" "$pfps" "$pcpu" "1.00"
     sum[peer]=$(awk -v s="${sum[peer]:-0}" -v c="$pcpu" 'BEGIN { print s + c }')
     for quality in $qualities; do
-        read -r fps cpu < <(run_ours "$quality" "$size")
-        ratio=$(awk -v c="$cpu" -v p="$pcpu" 'BEGIN { printf "%.2f", (p > 0 ? c / p : 0) }')
-        printf '%-6s %-22s %8s %12s %8s\n' "$round" "ours $quality" "$fps" "$cpu" "$ratio"
-        sum[$quality]=$(awk -v s="${sum[$quality]:-0}" -v c="$cpu" 'BEGIN { print s + c }')
+        for build in ours ${before:+before}; do
+            binary=$game
+            [ "$build" = before ] && binary=$before
+            read -r fps cpu < <(run_ours "$quality" "$size" "$binary")
+            ratio=$(awk -v c="$cpu" -v p="$pcpu" 'BEGIN { printf "%.2f", (p > 0 ? c / p : 0) }')
+            printf '%-6s %-22s %8s %12s %8s\n' "$round" "$build $quality" "$fps" "$cpu" "$ratio"
+            key="$build $quality"
+            sum[$key]=$(awk -v s="${sum[$key]:-0}" -v c="$cpu" 'BEGIN { print s + c }')
+        done
     done
 done
 for quality in $qualities; do
-    awk -v q="$quality" -v c="${sum[$quality]}" -v p="${sum[peer]}" \
-        'BEGIN { printf "mean   ours %-17s %21.2f x peer\n", q, (p > 0 ? c / p : 0) }'
+    for build in ours ${before:+before}; do
+        awk -v q="$build $quality" -v c="${sum[$build $quality]}" -v p="${sum[peer]}" \
+            'BEGIN { printf "mean   %-22s %17.2f x peer\n", q, (p > 0 ? c / p : 0) }'
+    done
 done
 
 lowest=$(echo "$qualities" | awk '{ print $NF }')
-read -r fps cpu < <(run_ours "$lowest" "$tall")
-printf '%-6s %-22s %8s %12s\n' tall "ours $lowest $tall" "$fps" "$cpu"
+for build in ours ${before:+before}; do
+    binary=$game
+    [ "$build" = before ] && binary=$before
+    read -r fps cpu < <(run_ours "$lowest" "$tall" "$binary")
+    printf '%-6s %-22s %8s %12s\n' tall "$build $lowest $tall" "$fps" "$cpu"
+done
