@@ -80,6 +80,7 @@ Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
         render.window.height = options.windowHeight;
     }
     render.window.hidden = options.hiddenWindow;
+    render.keepLastFrame = options.keepLastFrame;
     // The window comes first so the input service finds SDL's video ready.
     app_->AddService<RenderService>(render);
     app_->AddService<InputService>(input);

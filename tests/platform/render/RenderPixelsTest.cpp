@@ -297,6 +297,38 @@ TEST_P(RenderPixels, DirectionalLightCastsShadowsAtHigherQuality) {
     EXPECT_NEAR(Luma(At(shaded)), Luma(At(open)), 0.03f);
 }
 
+// The floor (a plane, or a solid box that stops the light) takes the shadow where the caster
+// is now, wherever it moves on the screen, and nowhere else.
+TEST_P(RenderPixels, ShadowFollowsItsCasterOverALargeFloor) {
+    camera->transform().SetPosition({0, 6, -6});
+    camera->transform().LookAt({0, 0, 0});
+    Light& sun = AddLight(LightType::Directional, {0, 10, 0}, {90, 0, 0});
+    sun.shadows = LightShadows::Hard;
+    Shader::SetGlobalColor("_AmbientLight", Color(0.1f, 0.1f, 0.1f, 1));
+    for (MeshPrimitive floor : {MeshPrimitive::Plane, MeshPrimitive::Box}) {
+        SCOPED_TRACE(floor == MeshPrimitive::Plane ? "plane" : "box");
+        // A unit-high box around the origin has its top face at 0.5.
+        const float top = floor == MeshPrimitive::Box ? 0.5f : 0.0f;
+        MeshRenderer& ground =
+            Add("Floor", floor, {0, 0, 0}, MakeMaterial("Standard", Color(1.0f)), {10, 1, 10});
+        ground.material()->SetFloat("_Glossiness", 0.0f);
+        MeshRenderer& block = Add("Block", MeshPrimitive::Box, {-2.5f, top + 1.0f, 0},
+                                  MakeMaterial("Standard", Color(1.0f)), Vector3(0.5f));
+        SetMoving(block);
+        const Vector3 left(-2.5f, top, 0), right(2.5f, top, 0);
+        Draw();
+        EXPECT_NEAR(Luma(At(left)), 0.1f, 0.03f);
+        EXPECT_NEAR(Luma(At(right)), 1.0f, 0.03f);
+        block.transform().SetPosition({2.5f, top + 1.0f, 0});
+        Draw();
+        EXPECT_NEAR(Luma(At(left)), 1.0f, 0.03f);
+        EXPECT_NEAR(Luma(At(right)), 0.1f, 0.03f);
+        app->scene().Destroy(ground.object());
+        app->scene().Destroy(block.object());
+        Draw();
+    }
+}
+
 TEST_P(RenderPixels, ReducedRenderScaleFillsTheWholeFrame) {
     QualitySettings::SetQualityLevel(0);
     ASSERT_LT(QualitySettings::current().renderScale, 1.0f);

@@ -22,9 +22,10 @@ std::string Prelude(bool gles, bool vertex, std::uint32_t variant) {
     text += vertex ? "#define VERTEX 1\n#define VARYING out\n"
                    : "#define FRAGMENT 1\n#define VARYING in\n";
     const std::pair<Variant, const char*> defines[] = {
-        {kUnlit, "UNLIT"},       {kVertexLit, "VERTEXLIT"}, {kAlphaTest, "ALPHATEST"},
-        {kEmission, "EMISSION"}, {kShadows, "SHADOWS"},     {kPremultiply, "PREMULTIPLY"},
-        {kReflect, "REFLECT"},   {kGlowMask, "GLOWMASK"},   {kEnvironment, "ENVMAP"}};
+        {kUnlit, "UNLIT"},        {kVertexLit, "VERTEXLIT"}, {kAlphaTest, "ALPHATEST"},
+        {kEmission, "EMISSION"},  {kShadows, "SHADOWS"},     {kPremultiply, "PREMULTIPLY"},
+        {kReflect, "REFLECT"},    {kGlowMask, "GLOWMASK"},   {kEnvironment, "ENVMAP"},
+        {kNoTexture, "NOTEXTURE"}};
     for (const auto& [bit, name] : defines) {
         if (variant & bit) text += std::string("#define ") + name + " 1\n";
     }

@@ -34,6 +34,8 @@ enum Variant : std::uint32_t {
     kGlowMask = 1u << 7,
     // Reflective surfaces mirror the environment map taken from the scene.
     kEnvironment = 1u << 8,
+    // No main texture: the colour alone, one texture read a pixel less.
+    kNoTexture = 1u << 9,
 };
 
 // A material-driven uniform: any active uniform whose name starts with '_'.
