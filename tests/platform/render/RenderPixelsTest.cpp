@@ -261,6 +261,27 @@ TEST_P(RenderPixels, AlphaTestCutsBelowTheCutoff) {
     }
 }
 
+TEST_P(RenderPixels, FarMipMappedTextureShowsTheMeanOfItsTexels) {
+    // Black and white columns: far away, every mip level below the top one is mid grey. Odd
+    // and uneven sizes have levels of their own that must be complete too.
+    for (const auto& [width, height] : {std::pair{64, 64}, std::pair{45, 7}}) {
+        std::vector<std::uint8_t> rgba;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t v = x % 2 ? 0 : 255;
+                rgba.insert(rgba.end(), {v, v, v, 255});
+            }
+        }
+        auto material = MakeMaterial("Unlit", Color(1));
+        material->SetMainTexture(std::make_shared<Texture>(width, height, std::move(rgba)));
+        MeshRenderer& quad = Add("Far", MeshPrimitive::Quad, {0, 0, 60}, material, {2, 2, 1});
+        Draw();
+        EXPECT_TRUE(Near(At({0, 0, 60}), Color(0.5f, 0.5f, 0.5f, 1), 0.08f))
+            << width << "x" << height;
+        app->scene().Destroy(quad.object());
+    }
+}
+
 TEST_P(RenderPixels, DirectionalLightCastsShadowsAtHigherQuality) {
     camera->transform().SetPosition({0, 6, -6});
     camera->transform().LookAt({0, 0, 0});

@@ -1,5 +1,6 @@
 #include "platform/render/gl/GlDevice.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "platform/core/Assets.h"
@@ -48,6 +49,49 @@ GLuint Compile(GLenum stage, const std::string& source, const std::string& file,
     error = file + (stage == GL_VERTEX_SHADER ? " (vertex): " : " (fragment): ") + log.c_str();
     glDeleteShader(shader);
     return 0;
+}
+
+// One mip level from the one above: each texel the mean of the 2 x 2 block it covers (an odd
+// last row or column folds into its neighbour's block).
+void HalveLevel(const std::uint8_t* from, int width, int height, std::vector<std::uint8_t>& to,
+                int& toWidth, int& toHeight) {
+    toWidth = std::max(width / 2, 1);
+    toHeight = std::max(height / 2, 1);
+    to.resize(static_cast<std::size_t>(toWidth) * static_cast<std::size_t>(toHeight) * 4);
+    const auto texel = [from, width](int x, int y) {
+        return from + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                       static_cast<std::size_t>(x)) *
+                          4;
+    };
+    for (int y = 0; y < toHeight; ++y) {
+        const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+        std::uint8_t* out = to.data() + static_cast<std::size_t>(y) * toWidth * 4;
+        for (int x = 0; x < toWidth; ++x) {
+            const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+            const std::uint8_t *a = texel(x0, y0), *b = texel(x1, y0), *c = texel(x0, y1),
+                               *d = texel(x1, y1);
+            for (int k = 0; k < 4; ++k) {
+                out[x * 4 + k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+            }
+        }
+    }
+}
+
+// The whole mip chain, built here: Mesa's glGenerateMipmap draws each level with a shader
+// that llvmpipe first compiles, which costs more than the filtering itself.
+void UploadMipChain(const std::uint8_t* pixels, int width, int height) {
+    std::vector<std::uint8_t> above, below;
+    const std::uint8_t* from = pixels;
+    for (GLint level = 1; width > 1 || height > 1; ++level) {
+        int w = 0, h = 0;
+        HalveLevel(from, width, height, below, w, h);
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     below.data());
+        above.swap(below);
+        from = above.data();
+        width = w;
+        height = h;
+    }
 }
 
 void SetMeshLayout(GLuint vao, GLuint vbo) {
@@ -299,6 +343,7 @@ GLuint Device::TextureId(const Texture* texture) {
         gpu.owner = texture->handle();
         glGenTextures(1, &gpu.id);
     }
+
     gpu.revision = texture->revision();
     glBindTexture(GL_TEXTURE_2D, gpu.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -310,7 +355,7 @@ GLuint Device::TextureId(const Texture* texture) {
     const bool linear = texture->filter() == TextureFilter::Linear;
     GLint minFilter = linear ? GL_LINEAR : GL_NEAREST;
     if (texture->mipmaps()) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        UploadMipChain(texture->pixels().data(), texture->width(), texture->height());
         minFilter = linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
