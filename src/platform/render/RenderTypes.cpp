@@ -22,7 +22,10 @@ void RegisterRenderTypes() {
     Assets::RegisterLoader(
         Texture::kAssetKind,
         [](const std::string& file, std::string& error) -> std::shared_ptr<Asset> {
-            return Texture::LoadFile(file, error);
+            // Scene art is drawn, never read back: its pixels need not stay in memory.
+            std::shared_ptr<Texture> texture = Texture::LoadFile(file, error);
+            if (texture) texture->SetReadable(false);
+            return texture;
         });
     Assets::RegisterLoader(
         Font::kAssetKind,

@@ -9,6 +9,8 @@
 #define STBI_FAILURE_USERMSG
 #include <stb_image.h>
 
+#include "platform/core/Log.h"
+
 namespace platform {
 namespace {
 
@@ -106,6 +108,10 @@ std::shared_ptr<Texture> Texture::White() {
 
 Color Texture::GetPixel(int x, int y) const {
     if (width_ <= 0 || height_ <= 0) return Color(1.0f);
+    if (pixels_.empty()) {
+        Log::Error("Texture: \"" + path() + "\" is not readable; its pixels are on the GPU only");
+        return Color(1.0f);
+    }
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
     const std::uint8_t* p = &pixels_[static_cast<std::size_t>((y * width_ + x) * 4)];
@@ -124,12 +130,36 @@ void Texture::WriteRegion(int x, int y, int w, int h, const std::uint8_t* rgba) 
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);
     const int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
     if (x1 <= x0 || y1 <= y0) return;
+    if (pixels_.empty()) {
+        Log::Error("Texture: \"" + path() + "\" is not readable; its pixels are on the GPU only");
+        return;
+    }
     for (int row = y0; row < y1; ++row) {
         std::memcpy(&pixels_[static_cast<std::size_t>((row * width_ + x0) * 4)],
                     rgba + static_cast<std::size_t>(((row - y) * w + (x0 - x)) * 4),
                     static_cast<std::size_t>(x1 - x0) * 4);
     }
     ++revision_;
+}
+
+void Texture::PixelsUploaded() const {
+    if (readable_) return;
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+}
+
+bool Texture::RestorePixels() const {
+    if (!pixels_.empty()) return true;
+    std::string error;
+    const std::string file = Assets::Resolve(path());
+    std::shared_ptr<Texture> again = file.empty() ? nullptr : LoadFile(file, error);
+    if (!again || again->width_ != width_ || again->height_ != height_) {
+        Log::Error("Texture: cannot read \"" + path() + "\" back for the GPU" +
+                   (error.empty() ? std::string() : " (" + error + ")"));
+        return false;
+    }
+    pixels_ = std::move(again->pixels_);
+    return true;
 }
 
 void Texture::SetWrap(TextureWrap wrap) {

@@ -16,7 +16,8 @@ enum class TextureFilter { Nearest, Linear };
 
 // RGBA8 pixels, bottom row first, so texture coordinate (0, 0) is the image's lower-left
 // corner. Plain data: it exists without a GL context; the renderer uploads it when drawn and
-// again after every change.
+// again after every change. A texture that is not readable (images named in scene data) lets
+// go of its pixels once they are on the GPU and keeps only its size and sampling.
 class Texture : public Asset {
 public:
     static constexpr std::string_view kAssetKind = "Texture";
@@ -34,12 +35,23 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
+    // Empty once an unreadable texture has been uploaded.
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-    // (x, y) from the lower-left corner; clamped into the image.
+    // (x, y) from the lower-left corner; clamped into the image. White, with an error logged,
+    // once the pixels are gone.
     Color GetPixel(int x, int y) const;
     void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
     // Copies a `w` x `h` block of RGBA8 rows (bottom first) to (x, y); clipped to the image.
+    // Nothing, with an error logged, once the pixels are gone.
     void WriteRegion(int x, int y, int w, int h, const std::uint8_t* rgba);
+
+    bool readable() const { return readable_; }
+    void SetReadable(bool readable) { readable_ = readable; }
+    // The renderer's note that the pixels are on the GPU: an unreadable texture drops them.
+    void PixelsUploaded() const;
+    // Reads dropped pixels back from the texture's file, for a GL context that never had
+    // them; false (and an error logged) when the file no longer gives an image of its size.
+    bool RestorePixels() const;
 
     TextureWrap wrap() const { return wrap_; }
     void SetWrap(TextureWrap wrap);
@@ -54,7 +66,9 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    // Mutable: an unreadable texture's pixels are a staging copy for the GPU.
+    mutable std::vector<std::uint8_t> pixels_;
+    bool readable_ = true;
     TextureWrap wrap_ = TextureWrap::Repeat;
     TextureFilter filter_ = TextureFilter::Linear;
     bool mipmaps_ = true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Application.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
@@ -53,6 +54,15 @@ protected:
         QualitySettings::SetQualityLevel(3);
         Shader::ResetGlobals();
         Shader::SetGlobalColor("_AmbientLight", Color(0, 0, 0, 1));
+        Open();
+        if (!render->drawing()) {
+            GTEST_SKIP() << "no GL context can be made here (" << render->apiName()
+                         << "); run with SDL_VIDEODRIVER=offscreen on a machine with EGL and Mesa";
+        }
+    }
+    // A new application, window and GL context with the camera in it.
+    void Open() {
+        app.reset();
         RenderOptions options;
         options.headless = false;
         options.window.width = kSize;
@@ -62,10 +72,7 @@ protected:
         options.window.api = GetParam();
         app = std::make_unique<Application>();
         render = &app->AddService<RenderService>(options);
-        if (!render->drawing()) {
-            GTEST_SKIP() << "no GL context can be made here (" << render->apiName()
-                         << "); run with SDL_VIDEODRIVER=offscreen on a machine with EGL and Mesa";
-        }
+        if (!render->drawing()) return;
         SceneObject& cameraObject = app->scene().CreateObject("Camera");
         cameraObject.SetTag("MainCamera");
         camera = cameraObject.AddComponent<Camera>();
@@ -280,6 +287,40 @@ TEST_P(RenderPixels, FarMipMappedTextureShowsTheMeanOfItsTexels) {
             << width << "x" << height;
         app->scene().Destroy(quad.object());
     }
+}
+
+TEST_P(RenderPixels, SceneArtLetsGoOfItsPixelsOnceDrawnAndReadsThemBackForANewContext) {
+    // A green picture on file, named as scene data names its art.
+    camera->backgroundColor = Color(0, 1, 0, 1);
+    Draw();
+    const std::string file =
+        ::testing::TempDir() + "art_" + std::to_string(static_cast<int>(GetParam())) + ".png";
+    ASSERT_TRUE(render->SaveScreenshot(file));
+    std::string error;
+    auto art = Assets::Load<Texture>(file, error);
+    ASSERT_NE(art, nullptr) << error;
+    EXPECT_FALSE(art->readable());
+    camera->backgroundColor = Color(0, 0, 0, 1);
+    auto material = MakeMaterial("Unlit", Color(1));
+    material->SetMainTexture(art);
+    Add("Art", MeshPrimitive::Quad, {0, 0, 3}, material, {2, 2, 1});
+    Draw();
+    EXPECT_TRUE(Near(At({0, 0, 3}), Color(0, 1, 0, 1), 0.02f));
+    EXPECT_TRUE(art->pixels().empty());
+    EXPECT_EQ(art->width(), kSize);
+    // Sampling still changes without the pixels.
+    art->SetFilter(TextureFilter::Nearest);
+    Draw();
+    EXPECT_TRUE(Near(At({0, 0, 3}), Color(0, 1, 0, 1), 0.02f));
+
+    // A new context has never had the pixels: they come back from the file.
+    Open();
+    Add("Art", MeshPrimitive::Quad, {0, 0, 3}, material, {2, 2, 1});
+    LogCapture log;
+    Draw();
+    EXPECT_TRUE(Near(At({0, 0, 3}), Color(0, 1, 0, 1), 0.02f));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    Assets::ClearCache();
 }
 
 TEST_P(RenderPixels, DirectionalLightCastsShadowsAtHigherQuality) {

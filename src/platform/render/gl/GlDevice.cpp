@@ -346,20 +346,34 @@ GLuint Device::TextureId(const Texture* texture) {
 
     gpu.revision = texture->revision();
     glBindTexture(GL_TEXTURE_2D, gpu.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, texture->pixels().data());
+    // An unreadable texture uploaded before has only its sampling changed; one this context
+    // has never had reads its pixels back from its file.
+    if (texture->pixels().empty() && !gpu.uploaded) texture->RestorePixels();
+    const bool pixels = !texture->pixels().empty();
+    if (pixels) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, texture->pixels().data());
+        gpu.uploaded = true;
+        gpu.mipmapped = false;
+    }
     const GLint wrap = texture->wrap() == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     const bool linear = texture->filter() == TextureFilter::Linear;
     GLint minFilter = linear ? GL_LINEAR : GL_NEAREST;
     if (texture->mipmaps()) {
-        UploadMipChain(texture->pixels().data(), texture->width(), texture->height());
+        if (pixels) {
+            UploadMipChain(texture->pixels().data(), texture->width(), texture->height());
+        } else if (!gpu.mipmapped) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
+        gpu.mipmapped = true;
         minFilter = linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    texture->PixelsUploaded();
     return gpu.id;
 }
 
