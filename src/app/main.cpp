@@ -160,6 +160,7 @@ int Run(app::CommandLine line) {
     options.dataDirectory = line.dataDir;
     options.seed = line.seed;
     options.realClock = !screenshot;
+    options.prefetchScene = line.scene;
 #ifdef __EMSCRIPTEN__
     // A page is played with fingers; a mouse in a desktop browser acts as one.
     constexpr bool kBrowser = true;

@@ -54,6 +54,8 @@ void RegisterPlatformTypes() {
 
 Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
     RegisterPlatformTypes();
+    // The scene's files are read while the window and the GPU driver start.
+    if (!options.prefetchScene.empty()) PrefetchScene(options.prefetchScene);
     Random::InitState(options.seed);
 
     const std::string store =

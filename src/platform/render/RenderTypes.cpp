@@ -26,7 +26,8 @@ void RegisterRenderTypes() {
             std::shared_ptr<Texture> texture = Texture::LoadFile(file, error);
             if (texture) texture->SetReadable(false);
             return texture;
-        });
+        },
+        {".png", ".jpg"});
     Assets::RegisterLoader(
         Font::kAssetKind,
         [](const std::string& file, std::string& error) -> std::shared_ptr<Asset> {
