@@ -3,8 +3,8 @@
 #
 #  1. Start to first frame: the game is started offscreen (SDL_VIDEODRIVER=offscreen, silent
 #     sound) again and again, and the time from launching the process to the log line of its
-#     first shown frame is taken; the median over the runs (the first run warms the cache and
-#     is not counted).
+#     first shown frame is taken; the median over the runs (the first run warms the file cache
+#     and makes the stored settings, and is not counted).
 #  2. Resident memory in play against a peer (Debian's `pinball`): both run one after the
 #     other on one Xvfb at the same window size with a ball in play; after S seconds the
 #     script reads VmRSS and PSS (/proc/PID/smaps_rollup) of each, round after round.
@@ -64,8 +64,9 @@ import os, statistics, subprocess, tempfile, time
 game, runs, work = os.environ["GAME"], int(os.environ["RUNS"]), os.environ["WORK"]
 env = dict(os.environ, SDL_VIDEODRIVER="offscreen", ALSOFT_DRIVERS="null", SDL_AUDIODRIVER="dummy")
 times = []
+# One store for every run, as a player's second start finds it (the first run makes it).
+data = tempfile.mkdtemp(dir=work)
 for run in range(runs + 1):
-    data = tempfile.mkdtemp(dir=work)
     start = time.perf_counter()
     p = subprocess.Popen([game, "--data-dir", data, "--seconds", "30"], env=env,
                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)

@@ -73,6 +73,13 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba) {
     SetPixels(width, height, std::move(rgba));
 }
 
+Texture::Texture(int width, int height, TextureFormat format) : format_(format) {
+    const std::size_t texels = static_cast<std::size_t>(std::max(width, 0)) *
+                               static_cast<std::size_t>(std::max(height, 0));
+    SetPixels(width, height,
+              std::vector<std::uint8_t>(texels * static_cast<std::size_t>(bytesPerTexel()), 0));
+}
+
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& file, std::string& error) {
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
@@ -114,15 +121,19 @@ Color Texture::GetPixel(int x, int y) const {
     }
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
-    const std::uint8_t* p = &pixels_[static_cast<std::size_t>((y * width_ + x) * 4)];
+    const int bytes = bytesPerTexel();
+    const std::uint8_t* p = &pixels_[static_cast<std::size_t>((y * width_ + x) * bytes)];
+    if (format_ == TextureFormat::Alpha8) return Color(1.0f, 1.0f, 1.0f, p[0] / 255.0f);
     return Color(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 
-void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
+void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> pixels) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
-    pixels_ = std::move(rgba);
-    pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 255);
+    pixels_ = std::move(pixels);
+    pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) *
+                       static_cast<std::size_t>(bytesPerTexel()),
+                   255);
     ++revision_;
 }
 
@@ -134,10 +145,11 @@ void Texture::WriteRegion(int x, int y, int w, int h, const std::uint8_t* rgba) 
         Log::Error("Texture: \"" + path() + "\" is not readable; its pixels are on the GPU only");
         return;
     }
+    const int bytes = bytesPerTexel();
     for (int row = y0; row < y1; ++row) {
-        std::memcpy(&pixels_[static_cast<std::size_t>((row * width_ + x0) * 4)],
-                    rgba + static_cast<std::size_t>(((row - y) * w + (x0 - x)) * 4),
-                    static_cast<std::size_t>(x1 - x0) * 4);
+        std::memcpy(&pixels_[static_cast<std::size_t>((row * width_ + x0) * bytes)],
+                    rgba + static_cast<std::size_t>(((row - y) * w + (x0 - x)) * bytes),
+                    static_cast<std::size_t>((x1 - x0) * bytes));
     }
     ++revision_;
 }

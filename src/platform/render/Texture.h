@@ -12,6 +12,9 @@
 namespace platform {
 
 enum class TextureWrap { Repeat, Clamp };
+// Rgba8: four bytes a texel. Alpha8: one byte of coverage a texel, drawn as white with that
+// alpha (glyph atlases: a quarter of the memory).
+enum class TextureFormat { Rgba8, Alpha8 };
 enum class TextureFilter { Nearest, Linear };
 
 // RGBA8 pixels, bottom row first, so texture coordinate (0, 0) is the image's lower-left
@@ -24,6 +27,8 @@ public:
 
     // `rgba` holds width * height * 4 bytes (missing bytes read as opaque white).
     Texture(int width, int height, std::vector<std::uint8_t> rgba);
+    // A texture of `format` whose texels are all zero.
+    Texture(int width, int height, TextureFormat format);
 
     // A PNG (or any format stb_image reads); nullptr with `error` set when it cannot be read.
     static std::shared_ptr<Texture> LoadFile(const std::string& file, std::string& error);
@@ -34,15 +39,18 @@ public:
     static std::shared_ptr<Texture> White();
 
     int width() const { return width_; }
+    TextureFormat format() const { return format_; }
+    int bytesPerTexel() const { return format_ == TextureFormat::Alpha8 ? 1 : 4; }
     int height() const { return height_; }
     // Empty once an unreadable texture has been uploaded.
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
     // (x, y) from the lower-left corner; clamped into the image. White, with an error logged,
     // once the pixels are gone.
     Color GetPixel(int x, int y) const;
-    void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
-    // Copies a `w` x `h` block of RGBA8 rows (bottom first) to (x, y); clipped to the image.
-    // Nothing, with an error logged, once the pixels are gone.
+    // `pixels` holds width * height texels in the texture's format.
+    void SetPixels(int width, int height, std::vector<std::uint8_t> pixels);
+    // Copies a `w` x `h` block of rows (bottom first, in the texture's format) to (x, y);
+    // clipped to the image. Nothing, with an error logged, once the pixels are gone.
     void WriteRegion(int x, int y, int w, int h, const std::uint8_t* rgba);
 
     bool readable() const { return readable_; }
@@ -66,6 +74,7 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
+    TextureFormat format_ = TextureFormat::Rgba8;
     // Mutable: an unreadable texture's pixels are a staging copy for the GPU.
     mutable std::vector<std::uint8_t> pixels_;
     bool readable_ = true;

@@ -51,41 +51,75 @@ GLuint Compile(GLenum stage, const std::string& source, const std::string& file,
     return 0;
 }
 
-// One mip level from the one above: each texel the mean of the 2 x 2 block it covers (an odd
-// last row or column folds into its neighbour's block).
-void HalveLevel(const std::uint8_t* from, int width, int height, std::vector<std::uint8_t>& to,
-                int& toWidth, int& toHeight) {
+// One mip level from the one above, `bytes` bytes a texel: each texel the mean of the 2 x 2
+// block it covers (an odd last row or column folds into its neighbour's block).
+void HalveLevel(const std::uint8_t* from, int width, int height, int bytes,
+                std::vector<std::uint8_t>& to, int& toWidth, int& toHeight) {
     toWidth = std::max(width / 2, 1);
     toHeight = std::max(height / 2, 1);
-    to.resize(static_cast<std::size_t>(toWidth) * static_cast<std::size_t>(toHeight) * 4);
-    const auto texel = [from, width](int x, int y) {
+    to.resize(static_cast<std::size_t>(toWidth) * static_cast<std::size_t>(toHeight) *
+              static_cast<std::size_t>(bytes));
+    const auto texel = [from, width, bytes](int x, int y) {
         return from + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                        static_cast<std::size_t>(x)) *
-                          4;
+                          static_cast<std::size_t>(bytes);
     };
     for (int y = 0; y < toHeight; ++y) {
         const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
-        std::uint8_t* out = to.data() + static_cast<std::size_t>(y) * toWidth * 4;
+        std::uint8_t* out = to.data() + static_cast<std::size_t>(y) * toWidth * bytes;
         for (int x = 0; x < toWidth; ++x) {
             const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
             const std::uint8_t *a = texel(x0, y0), *b = texel(x1, y0), *c = texel(x0, y1),
                                *d = texel(x1, y1);
-            for (int k = 0; k < 4; ++k) {
-                out[x * 4 + k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+            for (int k = 0; k < bytes; ++k) {
+                out[x * bytes + k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
             }
         }
     }
 }
 
+// GL's names for a texture format: internal format, format, bytes a texel.
+struct GlFormat {
+    GLint internal;
+    GLenum format;
+    int bytes;
+};
+
+#ifndef __EMSCRIPTEN__
+// Coverage textures are one channel, read as white with that alpha (swizzled).
+constexpr bool kCoverageTextures = true;
+#else
+// WebGL 2 has no texture swizzle: coverage goes up as white texels with that alpha.
+constexpr bool kCoverageTextures = false;
+#endif
+
+GlFormat GlFormatOf(TextureFormat format) {
+    if (format == TextureFormat::Alpha8 && kCoverageTextures) return {GL_R8, GL_RED, 1};
+    return {GL_RGBA8, GL_RGBA, 4};
+}
+
+// The texels to give GL: a texture's own, or its coverage as white texels with that alpha.
+const std::uint8_t* UploadTexels(const Texture& texture, std::vector<std::uint8_t>& expanded) {
+    if (texture.format() != TextureFormat::Alpha8 || kCoverageTextures) {
+        return texture.pixels().data();
+    }
+    expanded.resize(texture.pixels().size() * 4);
+    for (std::size_t i = 0; i < texture.pixels().size(); ++i) {
+        expanded[i * 4] = expanded[i * 4 + 1] = expanded[i * 4 + 2] = 255;
+        expanded[i * 4 + 3] = texture.pixels()[i];
+    }
+    return expanded.data();
+}
+
 // The whole mip chain, built here: Mesa's glGenerateMipmap draws each level with a shader
 // that llvmpipe first compiles, which costs more than the filtering itself.
-void UploadMipChain(const std::uint8_t* pixels, int width, int height) {
+void UploadMipChain(const std::uint8_t* pixels, int width, int height, const GlFormat& gl) {
     std::vector<std::uint8_t> above, below;
     const std::uint8_t* from = pixels;
     for (GLint level = 1; width > 1 || height > 1; ++level) {
         int w = 0, h = 0;
-        HalveLevel(from, width, height, below, w, h);
-        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+        HalveLevel(from, width, height, gl.bytes, below, w, h);
+        glTexImage2D(GL_TEXTURE_2D, level, gl.internal, w, h, 0, gl.format, GL_UNSIGNED_BYTE,
                      below.data());
         above.swap(below);
         from = above.data();
@@ -350,10 +384,19 @@ GLuint Device::TextureId(const Texture* texture) {
     // has never had reads its pixels back from its file.
     if (texture->pixels().empty() && !gpu.uploaded) texture->RestorePixels();
     const bool pixels = !texture->pixels().empty();
+    const GlFormat format = GlFormatOf(texture->format());
+    std::vector<std::uint8_t> expanded;
+    const std::uint8_t* texels = pixels ? UploadTexels(*texture, expanded) : nullptr;
     if (pixels) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, texture->pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, format.internal, texture->width(), texture->height(), 0,
+                     format.format, GL_UNSIGNED_BYTE, texels);
+        if (format.bytes == 1) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+        }
         gpu.uploaded = true;
         gpu.mipmapped = false;
     }
@@ -364,7 +407,7 @@ GLuint Device::TextureId(const Texture* texture) {
     GLint minFilter = linear ? GL_LINEAR : GL_NEAREST;
     if (texture->mipmaps()) {
         if (pixels) {
-            UploadMipChain(texture->pixels().data(), texture->width(), texture->height());
+            UploadMipChain(texels, texture->width(), texture->height(), format);
         } else if (!gpu.mipmapped) {
             glGenerateMipmap(GL_TEXTURE_2D);
         }
