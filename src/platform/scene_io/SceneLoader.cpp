@@ -3,6 +3,10 @@
 #include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/yaml.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -248,11 +252,21 @@ public:
 
     // Waits for the workers and forgets what nothing took.
     void Drop() {
+        const bool worked = !workers_.empty();
         for (std::thread& worker : workers_) worker.join();
         workers_.clear();
-        std::lock_guard lock(mutex_);
-        files_.clear();
-        Assets::DropLoadedAhead();
+        {
+            std::lock_guard lock(mutex_);
+            files_.clear();
+            Assets::DropLoadedAhead();
+        }
+#ifdef __GLIBC__
+        // The parse trees and scratch of the workers, freed by now, went back into the workers'
+        // own malloc arenas, which keep the pages (megabytes) unless asked to let them go.
+        if (worked) malloc_trim(0);
+#else
+        (void)worked;
+#endif
     }
 
 private:
