@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Application.h"
@@ -287,6 +289,43 @@ TEST_P(RenderPixels, FarMipMappedTextureShowsTheMeanOfItsTexels) {
             << width << "x" << height;
         app->scene().Destroy(quad.object());
     }
+}
+
+TEST_P(RenderPixels, MipLevelsFinerThanTheScreenWaitUntilItGrows) {
+    // Black and white columns, seen close up: eight columns across the frame.
+    constexpr int kSide = 512;
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const std::uint8_t v = x % 2 ? 0 : 255;
+            rgba.insert(rgba.end(), {v, v, v, 255});
+        }
+    }
+    auto material = MakeMaterial("Unlit", Color(1));
+    material->SetMainTexture(std::make_shared<Texture>(kSide, kSide, std::move(rgba)));
+    material->SetMainTextureScale(Vector2(8.0f / kSide));
+    Add("Close", MeshPrimitive::Quad, {0, 0, 1.5f}, material, {2, 2, 1});
+    // The darkest and the brightest pixel across the middle row.
+    const auto spread = [this] {
+        Draw();
+        float low = 1.0f, high = 0.0f;
+        for (int x = 0; x < frame.width; ++x) {
+            const float luma = Luma(frame.At(x, frame.height / 2));
+            low = std::min(low, luma);
+            high = std::max(high, luma);
+        }
+        return std::pair{low, high};
+    };
+    // 512 texels are more than three times the 96-pixel screen: the columns' own level is
+    // left out and the next one, mid grey, is all there is.
+    const auto [greyLow, greyHigh] = spread();
+    EXPECT_NEAR(greyLow, 0.5f, 0.05f);
+    EXPECT_NEAR(greyHigh, 0.5f, 0.05f);
+    // A larger screen brings the columns back.
+    render->window()->SetSize(400, 400);
+    const auto [low, high] = spread();
+    EXPECT_LT(low, 0.1f);
+    EXPECT_GT(high, 0.9f);
 }
 
 TEST_P(RenderPixels, SceneArtLetsGoOfItsPixelsOnceDrawnAndReadsThemBackForANewContext) {

@@ -6,6 +6,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Painter.h"
 #include "platform/render/Texture.h"
@@ -126,6 +127,21 @@ void UploadMipChain(const std::uint8_t* pixels, int width, int height, const GlF
         width = w;
         height = h;
     }
+}
+
+// The finest mip levels of `texture` with a side more than kDetail times the screen's larger
+// side: only a view that magnifies the texture that much would sample them (the table's art
+// across a small window). Their memory is left out until the screen grows.
+int LevelsBeyondTheScreen(const Texture& texture) {
+    constexpr int kDetail = 3;
+    const int screen = std::max(Screen::width(), Screen::height());
+    if (screen <= 0) return 0;
+    int levels = 0;
+    for (int side = std::max(texture.width(), texture.height()); side > kDetail * screen;
+         side /= 2) {
+        ++levels;
+    }
+    return levels;
 }
 
 void SetMeshLayout(GLuint vao, GLuint vbo) {
@@ -372,7 +388,10 @@ const GpuMesh& Device::Upload(const Mesh& mesh) {
 GLuint Device::TextureId(const Texture* texture) {
     if (!texture || texture->width() <= 0 || texture->height() <= 0) return white_;
     GpuTexture& gpu = textures_[texture->handle().get()];
-    if (gpu.owner && gpu.revision == texture->revision()) return gpu.id;
+    const int drop = texture->mipmaps() ? LevelsBeyondTheScreen(*texture) : 0;
+    // A screen grown past what was left out needs the finer levels back.
+    const bool finer = gpu.uploaded && drop < gpu.dropped;
+    if (gpu.owner && gpu.revision == texture->revision() && !finer) return gpu.id;
     if (!gpu.owner) {
         gpu.owner = texture->handle();
         glGenTextures(1, &gpu.id);
@@ -381,16 +400,24 @@ GLuint Device::TextureId(const Texture* texture) {
     gpu.revision = texture->revision();
     glBindTexture(GL_TEXTURE_2D, gpu.id);
     // An unreadable texture uploaded before has only its sampling changed; one this context
-    // has never had reads its pixels back from its file.
-    if (texture->pixels().empty() && !gpu.uploaded) texture->RestorePixels();
+    // has never had, or needs finer, reads its pixels back from its file.
+    if (texture->pixels().empty() && (!gpu.uploaded || finer)) texture->RestorePixels();
     const bool pixels = !texture->pixels().empty();
     const GlFormat format = GlFormatOf(texture->format());
-    std::vector<std::uint8_t> expanded;
+    std::vector<std::uint8_t> expanded, reduced;
     const std::uint8_t* texels = pixels ? UploadTexels(*texture, expanded) : nullptr;
+    int width = texture->width(), height = texture->height();
     if (pixels) {
+        for (int level = 0; level < drop; ++level) {
+            std::vector<std::uint8_t> next;
+            HalveLevel(texels, width, height, format.bytes, next, width, height);
+            reduced.swap(next);
+            texels = reduced.data();
+        }
+        gpu.dropped = drop;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, format.internal, texture->width(), texture->height(), 0,
-                     format.format, GL_UNSIGNED_BYTE, texels);
+        glTexImage2D(GL_TEXTURE_2D, 0, format.internal, width, height, 0, format.format,
+                     GL_UNSIGNED_BYTE, texels);
         if (format.bytes == 1) {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
@@ -407,7 +434,7 @@ GLuint Device::TextureId(const Texture* texture) {
     GLint minFilter = linear ? GL_LINEAR : GL_NEAREST;
     if (texture->mipmaps()) {
         if (pixels) {
-            UploadMipChain(texels, texture->width(), texture->height(), format);
+            UploadMipChain(texels, width, height, format);
         } else if (!gpu.mipmapped) {
             glGenerateMipmap(GL_TEXTURE_2D);
         }

@@ -68,6 +68,8 @@ struct GpuTexture {
     // Pixels given at least once; mip levels made from the last ones given.
     bool uploaded = false;
     bool mipmapped = false;
+    // Finest mip levels left out (too fine for the screen).
+    int dropped = 0;
 };
 
 // Interleaved vertex of meshes and line ribbons.
