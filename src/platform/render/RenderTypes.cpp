@@ -22,9 +22,13 @@ void RegisterRenderTypes() {
     Assets::RegisterLoader(
         Texture::kAssetKind,
         [](const std::string& file, std::string& error) -> std::shared_ptr<Asset> {
-            // Scene art is drawn, never read back: its pixels need not stay in memory.
+            // Scene art is drawn, never read back: its pixels need not stay in memory. Its mip
+            // chain is made here, on the loading thread when read ahead.
             std::shared_ptr<Texture> texture = Texture::LoadFile(file, error);
-            if (texture) texture->SetReadable(false);
+            if (texture) {
+                texture->SetReadable(false);
+                if (texture->mipmaps()) texture->PrepareMipLevels();
+            }
             return texture;
         },
         {".png", ".jpg"});

@@ -131,6 +131,7 @@ void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> pixels)
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     pixels_ = std::move(pixels);
+    mipLevels_.clear();
     pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) *
                        static_cast<std::size_t>(bytesPerTexel()),
                    255);
@@ -145,6 +146,7 @@ void Texture::WriteRegion(int x, int y, int w, int h, const std::uint8_t* rgba) 
         Log::Error("Texture: \"" + path() + "\" is not readable; its pixels are on the GPU only");
         return;
     }
+    mipLevels_.clear();
     const int bytes = bytesPerTexel();
     for (int row = y0; row < y1; ++row) {
         std::memcpy(&pixels_[static_cast<std::size_t>((row * width_ + x0) * bytes)],
@@ -154,7 +156,45 @@ void Texture::WriteRegion(int x, int y, int w, int h, const std::uint8_t* rgba) 
     ++revision_;
 }
 
+void Texture::HalveLevel(const std::uint8_t* from, int width, int height, int bytes,
+                         std::vector<std::uint8_t>& to, int& toWidth, int& toHeight) {
+    toWidth = std::max(width / 2, 1);
+    toHeight = std::max(height / 2, 1);
+    to.resize(static_cast<std::size_t>(toWidth) * static_cast<std::size_t>(toHeight) *
+              static_cast<std::size_t>(bytes));
+    const auto texel = [from, width, bytes](int x, int y) {
+        return from + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                       static_cast<std::size_t>(x)) *
+                          static_cast<std::size_t>(bytes);
+    };
+    for (int y = 0; y < toHeight; ++y) {
+        const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+        std::uint8_t* out = to.data() + static_cast<std::size_t>(y) * toWidth * bytes;
+        for (int x = 0; x < toWidth; ++x) {
+            const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+            const std::uint8_t *a = texel(x0, y0), *b = texel(x1, y0), *c = texel(x0, y1),
+                               *d = texel(x1, y1);
+            for (int k = 0; k < bytes; ++k) {
+                out[x * bytes + k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+            }
+        }
+    }
+}
+
+void Texture::PrepareMipLevels() {
+    mipLevels_.clear();
+    const std::uint8_t* from = pixels_.data();
+    int width = width_, height = height_;
+    while (!pixels_.empty() && (width > 1 || height > 1)) {
+        mipLevels_.emplace_back();
+        HalveLevel(from, width, height, bytesPerTexel(), mipLevels_.back(), width, height);
+        from = mipLevels_.back().data();
+    }
+}
+
 void Texture::PixelsUploaded() const {
+    mipLevels_.clear();
+    mipLevels_.shrink_to_fit();
     if (readable_) return;
     pixels_.clear();
     pixels_.shrink_to_fit();

@@ -53,6 +53,16 @@ public:
     // clipped to the image. Nothing, with an error logged, once the pixels are gone.
     void WriteRegion(int x, int y, int w, int h, const std::uint8_t* rgba);
 
+    // The mip chain below the pixels, from half size down to 1 x 1, when made ahead of the
+    // upload (a loading thread can make it); empty otherwise, and again after any change of
+    // the pixels and after the upload.
+    const std::vector<std::vector<std::uint8_t>>& mipLevels() const { return mipLevels_; }
+    void PrepareMipLevels();
+    // One mip level from the one above, `bytes` bytes a texel: each texel the mean of the
+    // 2 x 2 block it covers (an odd last row or column folds into its neighbour's block).
+    static void HalveLevel(const std::uint8_t* from, int width, int height, int bytes,
+                           std::vector<std::uint8_t>& to, int& toWidth, int& toHeight);
+
     bool readable() const { return readable_; }
     void SetReadable(bool readable) { readable_ = readable; }
     // The renderer's note that the pixels are on the GPU: an unreadable texture drops them.
@@ -75,8 +85,10 @@ private:
     int width_ = 0;
     int height_ = 0;
     TextureFormat format_ = TextureFormat::Rgba8;
-    // Mutable: an unreadable texture's pixels are a staging copy for the GPU.
+    // Mutable: an unreadable texture's pixels, and any mip chain, are staging copies for the
+    // GPU.
     mutable std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::vector<std::uint8_t>> mipLevels_;
     bool readable_ = true;
     TextureWrap wrap_ = TextureWrap::Repeat;
     TextureFilter filter_ = TextureFilter::Linear;

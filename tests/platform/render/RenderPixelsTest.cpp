@@ -272,8 +272,14 @@ TEST_P(RenderPixels, AlphaTestCutsBelowTheCutoff) {
 
 TEST_P(RenderPixels, FarMipMappedTextureShowsTheMeanOfItsTexels) {
     // Black and white columns: far away, every mip level below the top one is mid grey. Odd
-    // and uneven sizes have levels of their own that must be complete too.
-    for (const auto& [width, height] : {std::pair{64, 64}, std::pair{45, 7}}) {
+    // and uneven sizes have levels of their own that must be complete too; the levels are
+    // made at the upload or, as for scene art, before it.
+    struct Case {
+        int width, height;
+        bool prepared;
+    };
+    for (const auto& [width, height, prepared] :
+         {Case{64, 64, false}, Case{45, 7, false}, Case{64, 64, true}, Case{45, 7, true}}) {
         std::vector<std::uint8_t> rgba;
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
@@ -281,12 +287,15 @@ TEST_P(RenderPixels, FarMipMappedTextureShowsTheMeanOfItsTexels) {
                 rgba.insert(rgba.end(), {v, v, v, 255});
             }
         }
+        auto texture = std::make_shared<Texture>(width, height, std::move(rgba));
+        if (prepared) texture->PrepareMipLevels();
         auto material = MakeMaterial("Unlit", Color(1));
-        material->SetMainTexture(std::make_shared<Texture>(width, height, std::move(rgba)));
+        material->SetMainTexture(texture);
         MeshRenderer& quad = Add("Far", MeshPrimitive::Quad, {0, 0, 60}, material, {2, 2, 1});
         Draw();
         EXPECT_TRUE(Near(At({0, 0, 60}), Color(0.5f, 0.5f, 0.5f, 1), 0.08f))
-            << width << "x" << height;
+            << width << "x" << height << (prepared ? " prepared" : "");
+        EXPECT_TRUE(texture->mipLevels().empty());
         app->scene().Destroy(quad.object());
     }
 }

@@ -52,33 +52,6 @@ GLuint Compile(GLenum stage, const std::string& source, const std::string& file,
     return 0;
 }
 
-// One mip level from the one above, `bytes` bytes a texel: each texel the mean of the 2 x 2
-// block it covers (an odd last row or column folds into its neighbour's block).
-void HalveLevel(const std::uint8_t* from, int width, int height, int bytes,
-                std::vector<std::uint8_t>& to, int& toWidth, int& toHeight) {
-    toWidth = std::max(width / 2, 1);
-    toHeight = std::max(height / 2, 1);
-    to.resize(static_cast<std::size_t>(toWidth) * static_cast<std::size_t>(toHeight) *
-              static_cast<std::size_t>(bytes));
-    const auto texel = [from, width, bytes](int x, int y) {
-        return from + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                       static_cast<std::size_t>(x)) *
-                          static_cast<std::size_t>(bytes);
-    };
-    for (int y = 0; y < toHeight; ++y) {
-        const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
-        std::uint8_t* out = to.data() + static_cast<std::size_t>(y) * toWidth * bytes;
-        for (int x = 0; x < toWidth; ++x) {
-            const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
-            const std::uint8_t *a = texel(x0, y0), *b = texel(x1, y0), *c = texel(x0, y1),
-                               *d = texel(x1, y1);
-            for (int k = 0; k < bytes; ++k) {
-                out[x * bytes + k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
-            }
-        }
-    }
-}
-
 // GL's names for a texture format: internal format, format, bytes a texel.
 struct GlFormat {
     GLint internal;
@@ -119,13 +92,25 @@ void UploadMipChain(const std::uint8_t* pixels, int width, int height, const GlF
     const std::uint8_t* from = pixels;
     for (GLint level = 1; width > 1 || height > 1; ++level) {
         int w = 0, h = 0;
-        HalveLevel(from, width, height, gl.bytes, below, w, h);
+        Texture::HalveLevel(from, width, height, gl.bytes, below, w, h);
         glTexImage2D(GL_TEXTURE_2D, level, gl.internal, w, h, 0, gl.format, GL_UNSIGNED_BYTE,
                      below.data());
         above.swap(below);
         from = above.data();
         width = w;
         height = h;
+    }
+}
+
+// Levels made ahead (Texture::PrepareMipLevels) from `first` on, below a base of `width` x
+// `height`.
+void UploadPreparedLevels(const std::vector<std::vector<std::uint8_t>>& levels, std::size_t first,
+                          int width, int height, const GlFormat& gl) {
+    for (std::size_t i = first; i < levels.size(); ++i) {
+        width = std::max(width / 2, 1);
+        height = std::max(height / 2, 1);
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i - first + 1), gl.internal, width, height,
+                     0, gl.format, GL_UNSIGNED_BYTE, levels[i].data());
     }
 }
 
@@ -407,10 +392,20 @@ GLuint Device::TextureId(const Texture* texture) {
     std::vector<std::uint8_t> expanded, reduced;
     const std::uint8_t* texels = pixels ? UploadTexels(*texture, expanded) : nullptr;
     int width = texture->width(), height = texture->height();
+    const auto& prepared = texture->mipLevels();
+    const bool ready = pixels && texture->mipmaps() &&
+                       prepared.size() >= static_cast<std::size_t>(drop) && !prepared.empty() &&
+                       format.bytes == texture->bytesPerTexel();
     if (pixels) {
         for (int level = 0; level < drop; ++level) {
+            if (ready) {
+                width = std::max(width / 2, 1);
+                height = std::max(height / 2, 1);
+                texels = prepared[static_cast<std::size_t>(level)].data();
+                continue;
+            }
             std::vector<std::uint8_t> next;
-            HalveLevel(texels, width, height, format.bytes, next, width, height);
+            Texture::HalveLevel(texels, width, height, format.bytes, next, width, height);
             reduced.swap(next);
             texels = reduced.data();
         }
@@ -433,7 +428,9 @@ GLuint Device::TextureId(const Texture* texture) {
     const bool linear = texture->filter() == TextureFilter::Linear;
     GLint minFilter = linear ? GL_LINEAR : GL_NEAREST;
     if (texture->mipmaps()) {
-        if (pixels) {
+        if (ready) {
+            UploadPreparedLevels(prepared, static_cast<std::size_t>(drop), width, height, format);
+        } else if (pixels) {
             UploadMipChain(texels, width, height, format);
         } else if (!gpu.mipmapped) {
             glGenerateMipmap(GL_TEXTURE_2D);
