@@ -96,6 +96,8 @@ Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
 }
 
 Runtime::~Runtime() {
+    // A run that never loaded its scene still has workers reading it.
+    DropPrefetchedScene();
     app_.reset();
     Settings::Close();
 }

@@ -252,9 +252,15 @@ public:
 
     // Waits for the workers and forgets what nothing took.
     void Drop() {
-        const bool worked = !workers_.empty();
-        for (std::thread& worker : workers_) worker.join();
-        workers_.clear();
+        std::vector<std::thread> workers;
+        {
+            // Jobs still running may queue more (and start workers): wait until none is left.
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return queue_.empty() && busy_ == 0; });
+            workers.swap(workers_);
+        }
+        const bool worked = !workers.empty();
+        for (std::thread& worker : workers) worker.join();
         {
             std::lock_guard lock(mutex_);
             files_.clear();
@@ -956,6 +962,10 @@ void PrefetchScene(const std::string& path) {
     // Pages here run on one thread.
     (void)path;
 #endif
+}
+
+void DropPrefetchedScene() {
+    ReadAhead::Instance().Drop();
 }
 
 LoadResult LoadSceneFromString(Scene& scene, const std::string& text,

@@ -75,6 +75,8 @@ LoadResult LoadSceneFromString(Scene& scene, const std::string& text,
 // still the same; errors come out as if the file were parsed then. LoadScene ends the read-
 // ahead and drops what it did not use. Call it before other slow start-up work (the window).
 void PrefetchScene(const std::string& path);
+// Waits for the read-ahead and forgets what it read: for a run that ends before its load.
+void DropPrefetchedScene();
 
 // A template file loaded once per scene (cached by resolved path) as a template object, ready
 // for Scene::Instantiate. nullptr with `error` set (one line per error) when it cannot load.
