@@ -10,11 +10,15 @@
 #     script reads VmRSS and PSS (/proc/PID/smaps_rollup) of each, round after round.
 #
 #   tools/render/startup_memory.sh [--runs N] [--rounds N] [--seconds S] [--size WxH]
-#                                  [--game PATH] [--no-memory] [--no-startup]
+#                                  [--game PATH] [--before PATH] [--no-memory] [--no-startup]
+#
+# --before PATH measures a second build of the game (an older one) in the same run, turn
+# about with the first, so a change's before and after meet the same machine load.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 game="$root/build/release/src/app/tractorbeam"
+before=""
 peer=/usr/games/pinball
 runs=11
 rounds=3
@@ -30,9 +34,10 @@ while [ $# -gt 0 ]; do
         --seconds) seconds=$2; shift 2 ;;
         --size) size=$2; shift 2 ;;
         --game) game=$2; shift 2 ;;
+        --before) before=$2; shift 2 ;;
         --no-memory) do_memory=0; shift ;;
         --no-startup) do_startup=0; shift ;;
-        -h | --help) sed -n '2,14p' "$0"; exit 0 ;;
+        -h | --help) sed -n '2,18p' "$0"; exit 0 ;;
         *) echo "startup_memory: unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -54,36 +59,43 @@ cleanup() {
 trap cleanup EXIT
 
 echo "# $(date -u +%FT%TZ) $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "# game: $game"
+echo "# game: $game${before:+, before: $before}"
 
 if [ "$do_startup" = 1 ]; then
     # Launch to the first-frame log line, in milliseconds, one line per run.
-    GAME="$game" RUNS="$runs" WORK="$work" python3 - <<'PY'
+    GAME="$game" BEFORE="$before" RUNS="$runs" WORK="$work" python3 - <<'PY'
 import os, statistics, subprocess, tempfile, time
 
-game, runs, work = os.environ["GAME"], int(os.environ["RUNS"]), os.environ["WORK"]
+runs, work = int(os.environ["RUNS"]), os.environ["WORK"]
+games = [("ours", os.environ["GAME"])]
+if os.environ["BEFORE"]:
+    games.insert(0, ("before", os.environ["BEFORE"]))
 env = dict(os.environ, SDL_VIDEODRIVER="offscreen", ALSOFT_DRIVERS="null", SDL_AUDIODRIVER="dummy")
-times = []
-# One store for every run, as a player's second start finds it (the first run makes it).
-data = tempfile.mkdtemp(dir=work)
+# One store per game for every run, as a player's second start finds it (the first run,
+# not counted, makes it and warms the file cache).
+data = {name: tempfile.mkdtemp(dir=work) for name, _ in games}
+times = {name: [] for name, _ in games}
 for run in range(runs + 1):
-    start = time.perf_counter()
-    p = subprocess.Popen([game, "--data-dir", data, "--seconds", "30"], env=env,
-                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-    took = None
-    for line in p.stderr:
-        if "first frame" in line:
-            took = (time.perf_counter() - start) * 1000.0
-            break
-    p.kill()
-    p.wait()
-    if took is None:
-        raise SystemExit("startup_memory: the game logged no first frame")
-    if run > 0:
-        times.append(took)
-print("start to first frame (offscreen), %d runs: median %.0f ms, min %.0f, max %.0f"
-      % (len(times), statistics.median(times), min(times), max(times)))
-print("  runs (ms): " + " ".join("%.0f" % t for t in times))
+    for name, game in games:
+        start = time.perf_counter()
+        p = subprocess.Popen([game, "--data-dir", data[name], "--seconds", "30"], env=env,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        took = None
+        for line in p.stderr:
+            if "first frame" in line:
+                took = (time.perf_counter() - start) * 1000.0
+                break
+        p.kill()
+        p.wait()
+        if took is None:
+            raise SystemExit("startup_memory: %s logged no first frame" % game)
+        if run > 0:
+            times[name].append(took)
+for name, _ in games:
+    t = times[name]
+    print("start to first frame (offscreen), %-6s %d runs: median %.0f ms, min %.0f, max %.0f"
+          % (name, len(t), statistics.median(t), min(t), max(t)))
+    print("  runs (ms): " + " ".join("%.0f" % x for x in t))
 PY
 fi
 
@@ -175,32 +187,38 @@ run_peer() {
     stop_app
 }
 
-run_ours() {
+run_game() {
     local data
     data=$(mktemp -d "$work/data.XXXXXX")
-    SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy "$game" --window "$size" \
+    SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy "$1" --window "$size" \
         --autoplay --click Menus/MainMenu/Card/Play@0.3 --data-dir "$data" \
         --seconds $((seconds + 5)) >"$work/ours.log" 2>&1 &
     app_pid=$!
     sleep "$seconds"
-    kill -0 "$app_pid" 2>/dev/null || { echo "startup_memory: our game ended early" >&2; cat "$work/ours.log" >&2; exit 1; }
+    kill -0 "$app_pid" 2>/dev/null || { echo "startup_memory: $1 ended early" >&2; cat "$work/ours.log" >&2; exit 1; }
     memory "$app_pid"
     stop_app
 }
+run_ours() { run_game "$game"; }
+run_before() { run_game "$before"; }
 
 echo "# resident memory at $size after $seconds s in play, $rounds rounds (KiB)"
 printf '%-6s %-6s %10s %10s\n' round run VmRSS PSS
 declare -A sum
+runs_of=(peer ours)
+[ -n "$before" ] && runs_of=(peer before ours)
 for round in $(seq "$rounds"); do
-    for who in peer ours; do
+    for who in "${runs_of[@]}"; do
         read -r rss pss < <("run_$who")
         printf '%-6s %-6s %10s %10s\n' "$round" "$who" "$rss" "$pss"
         sum[$who.rss]=$(( ${sum[$who.rss]:-0} + rss ))
         sum[$who.pss]=$(( ${sum[$who.pss]:-0} + pss ))
     done
 done
-awk -v r="${sum[ours.rss]}" -v pr="${sum[peer.rss]}" -v s="${sum[ours.pss]}" -v ps="${sum[peer.pss]}" \
-    -v n="$rounds" 'BEGIN {
-        printf "mean   peer   %10.0f %10.0f\n", pr / n, ps / n
-        printf "mean   ours   %10.0f %10.0f\n", r / n, s / n
-        printf "ours / peer: VmRSS %.2f x, PSS %.2f x\n", r / pr, s / ps }'
+for who in "${runs_of[@]}"; do
+    [ "$who" = peer ] && continue
+    awk -v who="$who" -v r="${sum[$who.rss]}" -v pr="${sum[peer.rss]}" -v s="${sum[$who.pss]}" \
+        -v ps="${sum[peer.pss]}" -v n="$rounds" 'BEGIN {
+            printf "mean   %-6s %10.0f %10.0f   vs peer %10.0f %10.0f: VmRSS %.2f x, PSS %.2f x\n",
+                who, r / n, s / n, pr / n, ps / n, r / pr, s / ps }'
+done
