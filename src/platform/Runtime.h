@@ -29,6 +29,8 @@ struct RuntimeOptions {
     // Keep each drawn frame for SaveScreenshot; without it frames go straight to the window,
     // which costs less.
     bool keepLastFrame = true;
+    // The scene file LoadScene will be given: read ahead while the services start.
+    std::string prefetchScene;
 };
 
 // The whole engine around one application: every service in frame order, every platform type

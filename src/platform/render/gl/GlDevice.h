@@ -72,6 +72,11 @@ struct GpuTexture {
     std::shared_ptr<ObjectHandle> owner;
     std::uint32_t revision = 0;
     GLuint id = 0;
+    // Pixels given at least once; mip levels made from the last ones given.
+    bool uploaded = false;
+    bool mipmapped = false;
+    // Finest mip levels left out (too fine for the screen).
+    int dropped = 0;
 };
 
 // Interleaved vertex of meshes and line ribbons.
