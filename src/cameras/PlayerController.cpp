@@ -120,13 +120,43 @@ bool PlayerController::Grounded() const {
     }
     for (const auto& point : moveSetting.groundCheckPoints) {
         if (!point) continue;
+        const Vector3 from = point->transform().position();
+        if (StillOnLastGround(from)) return true;
         platform::RaycastHit hit;
-        if (platform::Physics::Raycast(point->transform().position(), down, hit,
-                                       moveSetting.distToGrounded, moveSetting.ground)) {
+        if (platform::Physics::Raycast(from, down, hit, moveSetting.distToGrounded,
+                                       moveSetting.ground)) {
+            const bool reusable = !hit.rigidbody && hit.collider &&
+                                  hit.collider->shape().kind != platform::ColliderShape::Kind::Mesh;
+            lastGround.collider = reusable ? hit.collider : nullptr;
+            if (reusable) {
+                lastGround.from = from;
+                lastGround.distance = moveSetting.distToGrounded;
+                lastGround.mask = moveSetting.ground;
+                lastGround.stamp = hit.collider->transform().worldStamp();
+                lastGround.shape = hit.collider->shape();
+                lastGround.layer = hit.collider->object().layer();
+                lastGround.trigger = hit.collider->isTrigger;
+            }
             return true;
         }
     }
     return false;
+}
+
+// The same ray against the same unmoved, unchanged static collider meets it again.
+bool PlayerController::StillOnLastGround(const Vector3& from) const {
+    const platform::Collider* ground = lastGround.collider.get();
+    if (!ground || from != lastGround.from || moveSetting.distToGrounded != lastGround.distance ||
+        moveSetting.ground != lastGround.mask || !ground->isActiveAndEnabled())
+        return false;
+    const platform::ColliderShape shape = ground->shape();
+    const platform::ColliderShape& was = lastGround.shape;
+    return ground->transform().worldStamp() == lastGround.stamp &&
+           ground->object().layer() == lastGround.layer &&
+           ground->isTrigger == lastGround.trigger && shape.kind == was.kind &&
+           shape.center == was.center && shape.size == was.size && shape.radius == was.radius &&
+           shape.height == was.height && shape.direction == was.direction &&
+           !ground->attachedRigidbody();
 }
 
 }  // namespace game
