@@ -71,6 +71,7 @@ void PlayerController::Update() {
 }
 
 void PlayerController::FixedUpdate() {
+    ++physicsSteps;
     Run();
     Turn();
     Jump();
@@ -127,15 +128,10 @@ bool PlayerController::Grounded() const {
                                        moveSetting.ground)) {
             const bool reusable = !hit.rigidbody && hit.collider &&
                                   hit.collider->shape().kind != platform::ColliderShape::Kind::Mesh;
-            lastGround.collider = reusable ? hit.collider : nullptr;
             if (reusable) {
-                lastGround.from = from;
-                lastGround.distance = moveSetting.distToGrounded;
-                lastGround.mask = moveSetting.ground;
-                lastGround.stamp = hit.collider->transform().worldStamp();
-                lastGround.shape = hit.collider->shape();
-                lastGround.layer = hit.collider->object().layer();
-                lastGround.trigger = hit.collider->isTrigger;
+                RememberGround(*hit.collider, from);
+            } else {
+                lastGround.collider = nullptr;
             }
             return true;
         }
@@ -143,20 +139,44 @@ bool PlayerController::Grounded() const {
     return false;
 }
 
+namespace {
+bool SameShape(const platform::ColliderShape& a, const platform::ColliderShape& b) {
+    return a.kind == b.kind && a.center == b.center && a.size == b.size && a.radius == b.radius &&
+           a.height == b.height && a.direction == b.direction;
+}
+}  // namespace
+
+void PlayerController::RememberGround(const platform::Collider& ground, const Vector3& from) const {
+    GroundContact& last = lastGround;
+    const std::uint64_t stamp = ground.transform().worldStamp();
+    const platform::ColliderShape shape = ground.shape();
+    const int layer = ground.object().layer();
+    if (last.collider.get() != &ground || stamp != last.stamp || !SameShape(shape, last.shape) ||
+        layer != last.layer || ground.isTrigger != last.trigger) {
+        last.changedAt = physicsSteps;
+    }
+    last.collider = const_cast<platform::Collider*>(&ground);
+    last.from = from;
+    last.distance = moveSetting.distToGrounded;
+    last.mask = moveSetting.ground;
+    last.stamp = stamp;
+    last.shape = shape;
+    last.layer = layer;
+    last.trigger = ground.isTrigger;
+    last.trusted = physicsSteps >= last.changedAt + 2;
+}
+
 // The same ray against the same unmoved, unchanged static collider meets it again.
 bool PlayerController::StillOnLastGround(const Vector3& from) const {
-    const platform::Collider* ground = lastGround.collider.get();
-    if (!ground || from != lastGround.from || moveSetting.distToGrounded != lastGround.distance ||
-        moveSetting.ground != lastGround.mask || !ground->isActiveAndEnabled())
+    const GroundContact& last = lastGround;
+    const platform::Collider* ground = last.collider.get();
+    if (!ground || !last.trusted || from != last.from ||
+        moveSetting.distToGrounded != last.distance || moveSetting.ground != last.mask ||
+        !ground->isActiveAndEnabled())
         return false;
-    const platform::ColliderShape shape = ground->shape();
-    const platform::ColliderShape& was = lastGround.shape;
-    return ground->transform().worldStamp() == lastGround.stamp &&
-           ground->object().layer() == lastGround.layer &&
-           ground->isTrigger == lastGround.trigger && shape.kind == was.kind &&
-           shape.center == was.center && shape.size == was.size && shape.radius == was.radius &&
-           shape.height == was.height && shape.direction == was.direction &&
-           !ground->attachedRigidbody();
+    return ground->transform().worldStamp() == last.stamp &&
+           ground->object().layer() == last.layer && ground->isTrigger == last.trigger &&
+           SameShape(ground->shape(), last.shape) && !ground->attachedRigidbody();
 }
 
 }  // namespace game
