@@ -71,6 +71,7 @@ void PlayerController::Update() {
 }
 
 void PlayerController::FixedUpdate() {
+    ++physicsSteps;
     Run();
     Turn();
     Jump();
@@ -120,13 +121,62 @@ bool PlayerController::Grounded() const {
     }
     for (const auto& point : moveSetting.groundCheckPoints) {
         if (!point) continue;
+        const Vector3 from = point->transform().position();
+        if (StillOnLastGround(from)) return true;
         platform::RaycastHit hit;
-        if (platform::Physics::Raycast(point->transform().position(), down, hit,
-                                       moveSetting.distToGrounded, moveSetting.ground)) {
+        if (platform::Physics::Raycast(from, down, hit, moveSetting.distToGrounded,
+                                       moveSetting.ground)) {
+            const bool reusable = !hit.rigidbody && hit.collider &&
+                                  hit.collider->shape().kind != platform::ColliderShape::Kind::Mesh;
+            if (reusable) {
+                RememberGround(*hit.collider, from);
+            } else {
+                lastGround.collider = nullptr;
+            }
             return true;
         }
     }
     return false;
+}
+
+namespace {
+bool SameShape(const platform::ColliderShape& a, const platform::ColliderShape& b) {
+    return a.kind == b.kind && a.center == b.center && a.size == b.size && a.radius == b.radius &&
+           a.height == b.height && a.direction == b.direction;
+}
+}  // namespace
+
+void PlayerController::RememberGround(const platform::Collider& ground, const Vector3& from) const {
+    GroundContact& last = lastGround;
+    const std::uint64_t stamp = ground.transform().worldStamp();
+    const platform::ColliderShape shape = ground.shape();
+    const int layer = ground.object().layer();
+    if (last.collider.get() != &ground || stamp != last.stamp || !SameShape(shape, last.shape) ||
+        layer != last.layer || ground.isTrigger != last.trigger) {
+        last.changedAt = physicsSteps;
+    }
+    last.collider = const_cast<platform::Collider*>(&ground);
+    last.from = from;
+    last.distance = moveSetting.distToGrounded;
+    last.mask = moveSetting.ground;
+    last.stamp = stamp;
+    last.shape = shape;
+    last.layer = layer;
+    last.trigger = ground.isTrigger;
+    last.trusted = physicsSteps >= last.changedAt + 2;
+}
+
+// The same ray against the same unmoved, unchanged static collider meets it again.
+bool PlayerController::StillOnLastGround(const Vector3& from) const {
+    const GroundContact& last = lastGround;
+    const platform::Collider* ground = last.collider.get();
+    if (!ground || !last.trusted || from != last.from ||
+        moveSetting.distToGrounded != last.distance || moveSetting.ground != last.mask ||
+        !ground->isActiveAndEnabled())
+        return false;
+    return ground->transform().worldStamp() == last.stamp &&
+           ground->object().layer() == last.layer && ground->isTrigger == last.trigger &&
+           SameShape(ground->shape(), last.shape) && !ground->attachedRigidbody();
 }
 
 }  // namespace game

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "cameras/EventRegistration.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace game {
@@ -70,11 +72,32 @@ private:
     void Run();
     void Turn();
     void Jump();
+    bool StillOnLastGround(const platform::Vector3& from) const;
+    void RememberGround(const platform::Collider& ground, const platform::Vector3& from) const;
 
+    // The static ground a foot's ray last met: while that foot and that ground stay exactly
+    // as they were, the walker is still grounded without casting again. The physics world
+    // takes a change at its next step, so a ground is trusted only once a ray has met it two
+    // physics steps after it last changed.
+    struct GroundContact {
+        platform::Ref<platform::Collider> collider;
+        platform::Vector3 from{0.0f};
+        float distance = 0.0f;
+        int mask = 0;
+        std::uint64_t stamp = 0;
+        platform::ColliderShape shape;
+        int layer = 0;
+        bool trigger = false;
+        long changedAt = 0;
+        bool trusted = false;
+    };
     platform::Vector3 velocity{0.0f};
     platform::Quaternion targetRotation{1.0f, 0.0f, 0.0f, 0.0f};
     platform::Ref<platform::Rigidbody> rBody;
     EventRegistration fpsRegistration;
+    mutable GroundContact lastGround;
+    // Physics steps seen, for the age of a ground's last change.
+    long physicsSteps = 0;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "support/CameraRig.h"
+#include "support/CaseName.h"
 
 namespace game {
 namespace {
@@ -35,6 +36,48 @@ TEST_F(WalkerTest, TheGroundTestIsShortRaysFromTheCheckPointsOnTheGroundLayers) 
     player->moveSetting.ground = 1 << 5;
     EXPECT_FALSE(player->Grounded());
 }
+
+struct GroundChange {
+    const char* name;
+    void (*apply)(platform::SceneObject& ground);
+};
+
+class WalkerGroundChangeTest : public WalkerTest,
+                               public ::testing::WithParamInterface<GroundChange> {};
+
+// Standing still on the same ground answers without casting again; any change to that ground
+// must still be seen.
+TEST_P(WalkerGroundChangeTest, AWalkerStandingStillSeesItsGroundChange) {
+    RunFrames(5);
+    ASSERT_TRUE(player->Grounded());
+    ASSERT_TRUE(player->Grounded());
+    GetParam().apply(*ground);
+    RunFrames(1);
+    EXPECT_FALSE(player->Grounded());
+    EXPECT_FALSE(animator->GetBool("Grounded"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, WalkerGroundChangeTest,
+    ::testing::Values(GroundChange{"moved down",
+                                   [](platform::SceneObject& g) {
+                                       g.transform().SetPosition({0, -0.6f, 0});
+                                   }},
+                      GroundChange{"made thinner",
+                                   [](platform::SceneObject& g) {
+                                       g.GetComponent<platform::BoxCollider>()->size.y = 0.8f;
+                                   }},
+                      GroundChange{"collider disabled",
+                                   [](platform::SceneObject& g) {
+                                       g.GetComponent<platform::BoxCollider>()->SetEnabled(false);
+                                   }},
+                      GroundChange{"moved to another layer",
+                                   [](platform::SceneObject& g) { g.SetLayer(5); }},
+                      GroundChange{"turned into a trigger",
+                                   [](platform::SceneObject& g) {
+                                       g.GetComponent<platform::BoxCollider>()->isTrigger = true;
+                                   }}),
+    testsupport::CaseName{});
 
 TEST_F(WalkerTest, JumpsFromTheGroundFallsWhileAirborneAndStopsOnLanding) {
     RunFrames(5);

@@ -30,6 +30,8 @@ constexpr float kContactOffset = 0.01f;
 // A hinge this close to a limit is at its stop.
 constexpr float kStopDegrees = 1.0f;
 constexpr float kMinExtent = 1e-4f;
+// Fixed steps after its last move for which a static collider is kept among the moving ones.
+constexpr int kMovingStaticSteps = 50;
 
 btTransform Pose(const Vector3& position, const Quaternion& rotation) {
     return btTransform(ToBt(rotation), ToBt(position));
@@ -232,8 +234,11 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                   btConstraintSolver* solver, btCollisionConfiguration* configuration,
-                  const std::vector<std::unique_ptr<BodyRecord>>& bodies)
-        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), bodies_(bodies) {}
+                  const std::vector<std::unique_ptr<BodyRecord>>& bodies,
+                  const std::vector<ColliderRecord*>& movingStatics)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration),
+          bodies_(bodies),
+          movingStatics_(movingStatics) {}
 
     // Only what moves needs new bounds: the bodies, and the triggers they carry (static
     // colliders sleep, and are given their bounds when they are moved).
@@ -247,6 +252,7 @@ public:
                     updateSingleAabb(trigger->object.get());
             }
         }
+        for (const ColliderRecord* moving : movingStatics_) updateSingleAabb(moving->object.get());
     }
 
 protected:
@@ -276,6 +282,7 @@ protected:
 
 private:
     const std::vector<std::unique_ptr<BodyRecord>>& bodies_;
+    const std::vector<ColliderRecord*>& movingStatics_;
 };
 
 // Manifolds and contact algorithms kept ready; a table has a few dozen pairs at most.
@@ -299,7 +306,7 @@ World::World(const PhysicsOptions& options)
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     solver_ = std::make_unique<ImpactSolver>();
     dynamics_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                configuration_.get(), bodies_);
+                                                configuration_.get(), bodies_, movingStatics_);
     dynamics_->setGravity(ToBt(gravity_));
     dynamics_->setForceUpdateAllAabbs(false);
     btContactSolverInfo& solver = dynamics_->getSolverInfo();
@@ -696,6 +703,10 @@ void World::Attach(ColliderRecord& record, BodyRecord* body) {
 
 void World::Detach(ColliderRecord& record) {
     if (!record.placed) return;
+    if (record.movingSteps > 0) {
+        std::erase(movingStatics_, &record);
+        record.movingSteps = 0;
+    }
     if (record.object) {
         dynamics_->removeCollisionObject(record.object.get());
         record.object.reset();
@@ -901,6 +912,8 @@ void World::SyncTopology() {
 }
 
 void World::SyncColliders() {
+    std::erase_if(movingStatics_,
+                  [](ColliderRecord* record) { return --record->movingSteps <= 0; });
     for (auto& owned : colliders_) {
         ColliderRecord& record = *owned;
         if (!record.placed) continue;
@@ -942,6 +955,8 @@ void World::SyncColliders() {
             if (record.object) {
                 record.object->setWorldTransform(record.local);
                 dynamics_->updateSingleAabb(record.object.get());
+                if (record.movingSteps == 0) movingStatics_.push_back(&record);
+                record.movingSteps = kMovingStaticSteps;
             }
         } else if (&collider.object() != &record.body->rigidbody->object()) {
             const btTransform local = LocalPose(record, scale);

@@ -52,6 +52,8 @@ struct ColliderRecord {
     Quaternion lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
     // The transform's world stamp when last read: unchanged means unmoved.
     std::uint64_t lastStamp = 0;
+    // Fixed steps left in which a static collider that was moved still counts as moving.
+    int movingSteps = 0;
 };
 
 struct BodyRecord {
@@ -219,6 +221,10 @@ private:
     std::vector<int> freeSlots_;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     std::vector<std::unique_ptr<JointRecord>> joints_;
+    // Static colliders moved lately (swinging scenery): their bounds are refreshed every
+    // sub-step, which keeps Bullet from filing them with the walls and re-sorting the walls'
+    // tree each time they move again.
+    std::vector<ColliderRecord*> movingStatics_;
     bool topologyDirty_ = true;
 
     std::unordered_map<std::uint64_t, PairState> pairs_;
