@@ -19,6 +19,9 @@ target_include_directories(tb_web_libraries SYSTEM INTERFACE
   "${TB_WEB_DEPS}/include/freetype2" "${TB_WEB_DEPS}/include/stb")
 # spdlog and fmt are used from their headers alone.
 target_compile_definitions(tb_web_libraries INTERFACE FMT_HEADER_ONLY)
+# The <coroutine> stand-in names libc++ 13's experimental types in std, which emscripten's
+# clang 14 warns will go; this libc++ has no others.
+target_compile_options(tb_web_libraries INTERFACE -Wno-deprecated-experimental-coroutine)
 # WebGL 2 for OpenGL ES 3.0, Web Audio behind OpenAL, IndexedDB for the stored settings.
 target_link_options(tb_web_libraries INTERFACE
   -sUSE_WEBGL2=1 -sFULL_ES3=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
@@ -52,8 +55,10 @@ function(tb_web_page target)
     "--shell-file=${TB_WEB_DIR}/shell.html" "--pre-js=${TB_WEB_DIR}/pre.js"
     "--preload-file=${TB_ASSET_DIR}@/assets"
     "--preload-file=${TB_GENERATED_ASSET_DIR}/sounds@/generated-assets/sounds"
+    "--preload-file=${TB_GENERATED_ASSET_DIR}/art@/generated-assets/art"
     "--preload-file=${font}@${font}" "--exclude-file=*.stamp" "--exclude-file=*.md")
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${TB_ASSET_DIR}/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-    "${TB_WEB_DIR}/shell.html" "${TB_WEB_DIR}/pre.js" ${assets} "${TB_GENERATED_ASSET_DIR}/sounds/.stamp")
+    "${TB_WEB_DIR}/shell.html" "${TB_WEB_DIR}/pre.js" ${assets} "${TB_GENERATED_ASSET_DIR}/sounds/.stamp"
+    ${TB_ART_OUTPUTS})
 endfunction()
