@@ -326,6 +326,80 @@ TEST(Feel, InlanesFeedTheFlippersBriskly) {
     }
 }
 
+TEST(Feel, SlingshotsKickTheBallAway) {
+    ProbeTable table("sling");
+    ASSERT_TRUE(table.ok());
+    platform::SceneObject* face = table.Find("Table/Slingshots/SlingshotLeft/Face");
+    ASSERT_NE(face, nullptr);
+    // Square to the rubber face, from the playfield's side, at 1 m/s.
+    const Vector3 centre = table.Local(face->transform().position());
+    Vector3 normal = table.LocalDir(face->transform().right());
+    normal.y = 0.0f;
+    normal = glm::normalize(normal);
+    if (normal.x < 0.0f) normal = -normal;
+    const Bounce b = MeasureBounce(
+        table, Vector3(centre.x, 0.0f, centre.z) + normal * (kBallRadius + 0.08f + 0.3f),
+        -normal * kUnitsPerMetre);
+    Report("slingshot: ball in", b.in, "m/s");
+    Report("slingshot: ball out", b.out, "m/s");
+    Report("slingshot: speed added beyond the rubber's bounce", b.out - 0.7 * b.in, "m/s");
+    EXPECT_GT(b.out - 0.7 * b.in, 1.0);
+    EXPECT_LT(b.out - 0.7 * b.in, 2.0);
+}
+
+TEST(Feel, TheSaucerHoldsTheBallUntilItsKick) {
+    ProbeTable table("saucer");
+    ASSERT_TRUE(table.ok());
+    platform::SceneObject* kicker = table.Find("Table/Kicker");
+    ASSERT_NE(kicker, nullptr);
+    const Vector3 centre = table.Local(kicker->transform().position());
+    // Rolled in from the side at 0.5 m/s.
+    table.PlaceBall({centre.x + 0.9f, 0.0f, centre.z}, {-10.0f, 0.0f, 0.0f});
+    table.Run(0.7f);
+    const Vector3 p = table.BallPosition();
+    const double off = glm::length(Vector3(p.x - centre.x, 0, p.z - centre.z));
+    table.Run(0.3f);
+    const double kicked = glm::length(table.BallVelocity()) / kUnitsPerMetre;
+    Report("saucer: ball's distance from its centre just before the kick", off, "units");
+    Report("saucer: ball's speed after the kick", kicked, "m/s");
+    EXPECT_LT(off, 0.05);
+    EXPECT_GT(kicked, 0.6);
+}
+
+// From the cradle on the left flipper, drop it and tap it once: with the right timing the
+// ball is passed across to the right flipper, slowly enough to be caught there.
+TEST(Feel, APostPassIsPossible) {
+    int passes = 0;
+    for (int delay = 0; delay <= 48; delay += 4) {
+        ProbeTable table("pass");
+        ASSERT_TRUE(table.ok());
+        const std::string key = table.flipper(false).inputKeyName;
+        table.input().PressButton(key);
+        table.Run(0.2f);
+        const ProbeTable::Bat left = table.BatOf(false);
+        table.PlaceBall(left.pivot + left.along * 1.2f + Vector3(0, 0, 1.2f));
+        table.Run(1.5f);
+        table.input().ReleaseButton(key);
+        table.Run(delay / 60.0f);
+        table.input().PressButton(key);
+        table.Run(1.0f / 60.0f);
+        table.input().ReleaseButton(key);
+        const ProbeTable::Bat right = table.BatOf(true);
+        bool passed = false;
+        table.Run(2.5f, 1.0f / 60.0f, [&] {
+            const Vector3 q = table.BallPosition() - right.pivot;
+            const float along = glm::dot(q, right.along);
+            const float above = glm::dot(q, right.normal);
+            passed = passed || (along > 0.2f && along < 1.6f && above > 0.0f && above < 0.9f &&
+                                glm::length(table.BallVelocity()) < 40.0f);
+            return !passed;
+        });
+        passes += passed ? 1 : 0;
+    }
+    Report("post pass: taps (of 13 timings) that pass the ball across", passes, "");
+    EXPECT_GE(passes, 1);
+}
+
 // Autoplay: where balls drain, how long they live, and balls that roll back into the lane.
 TEST(Feel, AutoplayDrainsAndLanes) {
     const char* env = std::getenv("FEEL_BALLS");
