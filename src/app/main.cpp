@@ -1,50 +1,316 @@
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
+#include "app/BalanceRecorder.h"
+#include "app/BallTracer.h"
 #include "app/CommandLine.h"
+#include "app/Recording.h"
+#include "app/UpdateHook.h"
 #include "game/AutoplayScript.h"
 #include "game/GameMonitor.h"
 #include "game/GameTypes.h"
 #include "platform/Runtime.h"
+#include "platform/core/Device.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
-#include "platform/input/Input.h"
+#include "platform/input/InputService.h"
+#include "platform/settings/Settings.h"
+#include "table/BallScript.h"
 #include "table/PinballScript.h"
 #include "table/PlungerScript.h"
 
 namespace {
 
+// With a player at the table, this long without a ball means the table does not serve.
+constexpr float kServeTimeoutSeconds = 120.0f;
+
 struct RunReport {
     std::uint64_t seed = 0;
     game::GameMonitor::Figures figures;
+    int finalScore = 0;
+    std::string ballPositions;
     double simSeconds = 0.0;
     double wallSeconds = 0.0;
 };
 
 void PrintReport(const RunReport& r) {
     std::printf(
-        "{\"seed\":%llu,\"games\":%d,\"balls\":%d,\"score_max\":%d,\"sim_seconds\":%.1f,"
-        "\"wall_seconds\":%.2f,\"escaped_balls\":%d,\"stuck_balls\":%d}\n",
+        "{\"seed\":%llu,\"games\":%d,\"balls\":%d,\"score_max\":%d,\"final_score\":%d,"
+        "\"ball_positions\":[%s],\"sim_seconds\":%.1f,\"wall_seconds\":%.2f,"
+        "\"escaped_balls\":%d,\"stuck_balls\":%d}\n",
         static_cast<unsigned long long>(r.seed), r.figures.games, r.figures.balls,
-        r.figures.scoreMax, r.simSeconds, r.wallSeconds, r.figures.escapedBalls,
-        r.figures.stuckBalls);
+        r.figures.scoreMax, r.finalScore, r.ballPositions.c_str(), r.simSeconds, r.wallSeconds,
+        r.figures.escapedBalls, r.figures.stuckBalls);
 }
 
-// Puts the built-in player and the run's monitor beside the table.
-game::GameMonitor* AddHeadlessHelpers(platform::Scene& scene, game::PinballScript& pinball,
-                                      bool autoplay, int games) {
+// Every digit a float needs to come back bit for bit.
+std::string BallPositions(const game::PinballScript& pinball) {
+    std::string text;
+    char part[96];
+    for (const auto& ball : pinball.balls()) {
+        if (!ball) continue;
+        const platform::Vector3 p = ball->transform().position();
+        std::snprintf(part, sizeof part, "%s[%.9g,%.9g,%.9g]", text.empty() ? "" : ",", p.x, p.y,
+                      p.z);
+        text += part;
+    }
+    return text;
+}
+
+// What stands beside the table in a run with a player: the built-in player (or the replay in
+// its place) between two hooks that mark its turn, the run's monitor and the recorder.
+struct Helpers {
+    platform::SceneObject* object = nullptr;
+    app::UpdateHook* turnStart = nullptr;
+    app::UpdateHook* turnEnd = nullptr;
+    game::GameMonitor* monitor = nullptr;
+    app::BalanceRecorder* balance = nullptr;
+};
+
+Helpers AddHelpers(platform::Scene& scene, game::PinballScript& pinball,
+                   const app::CommandLine& line) {
+    Helpers h;
     platform::SceneObject& helpers = scene.CreateObject("Headless");
-    if (autoplay) {
+    h.object = &helpers;
+    h.turnStart = helpers.AddComponent<app::UpdateHook>();
+    if (line.autoplay) {
         auto* player = helpers.AddComponent<game::AutoplayScript>();
         player->pinball = &pinball;
         player->plunger = pinball.plungerScript;
     }
-    auto* monitor = helpers.AddComponent<game::GameMonitor>();
-    monitor->pinball = &pinball;
-    monitor->drain = scene.Find("Table/Drain");
-    monitor->gamesToPlay = games;
-    return monitor;
+    h.turnEnd = helpers.AddComponent<app::UpdateHook>();
+    h.monitor = helpers.AddComponent<game::GameMonitor>();
+    h.monitor->pinball = &pinball;
+    h.monitor->drain = scene.Find("Table/Drain");
+    h.monitor->gamesToPlay = line.games;
+    if (line.autoplay || !line.replay.empty())
+        h.monitor->serveTimeoutSeconds = kServeTimeoutSeconds;
+    if (!line.report.empty()) {
+        h.balance = helpers.AddComponent<app::BalanceRecorder>();
+        h.balance->pinball = &pinball;
+        const platform::Transform& table = pinball.transform();
+        if (auto* left = scene.Find("Table/LeftLower/LeftOutlaneDivider")) {
+            const platform::Vector3 p = table.InverseTransformPoint(left->transform().position());
+            h.balance->leftOutlaneX = p.x;
+            h.balance->outlaneZ = p.z;
+        }
+        if (auto* right = scene.Find("Table/RightLower/RightOutlaneDivider")) {
+            h.balance->rightOutlaneX = table.InverseTransformPoint(right->transform().position()).x;
+        }
+        if (pinball.ballTemplate && !pinball.ballTemplate->GetComponent<app::BallTracer>()) {
+            pinball.ballTemplate->AddComponent<app::BallTracer>();
+        }
+    }
+    return h;
+}
+
+// Either writes the recording as the game runs, or feeds a loaded one back frame by frame.
+class Tape {
+public:
+    Tape(bool recording, app::Recording tape) : recording_(recording), tape_(std::move(tape)) {}
+
+    bool replaying() const { return !recording_; }
+    app::Recording& tape() { return tape_; }
+    long frame() const { return frame_; }
+    bool finished() const { return replaying() && frame_ >= tape_.frames; }
+
+    void Attach(platform::InputService& input, Helpers& helpers, game::PinballScript& pinball) {
+        if (recording_) {
+            input.SetRecorder([this](const platform::InputEvent& event) {
+                tape_.events.push_back({frame_, event});
+            });
+            helpers.turnStart->onUpdate = [this] {
+                turnState_ = platform::Random::GetState();
+                inTurn_ = true;
+            };
+            helpers.turnEnd->onUpdate = [this] {
+                inTurn_ = false;
+                const platform::Random::State now = platform::Random::GetState();
+                if (now != turnState_) tape_.randomJumps.push_back({frame_, now});
+            };
+            pinball.pinballNewGameEvent.AddListener([this] {
+                if (inTurn_) tape_.newGames.push_back(frame_);
+            });
+            return;
+        }
+        game::PinballScript* table = &pinball;
+        helpers.turnStart->onUpdate = [this, table] {
+            while (nextNewGame_ < tape_.newGames.size() && tape_.newGames[nextNewGame_] <= frame_) {
+                if (tape_.newGames[nextNewGame_++] == frame_) table->NewGame();
+            }
+        };
+        helpers.turnEnd->onUpdate = [this] {
+            auto& jumps = tape_.randomJumps;
+            while (nextJump_ < jumps.size() && jumps[nextJump_].frame <= frame_) {
+                if (jumps[nextJump_].frame == frame_)
+                    platform::Random::SetState(jumps[nextJump_].state);
+                ++nextJump_;
+            }
+        };
+    }
+
+    // The frame's length: as recorded when replaying, else `live`.
+    float Delta(float live) {
+        if (!replaying()) return live;
+        while (nextDelta_ < tape_.deltas.size() && tape_.deltas[nextDelta_].frame <= frame_) {
+            replayDelta_ = tape_.deltas[nextDelta_++].seconds;
+        }
+        return replayDelta_;
+    }
+
+    void BeforeFrame(platform::ScriptedInput& input) {
+        if (!replaying()) return;
+        auto& events = tape_.events;
+        while (nextEvent_ < events.size() && events[nextEvent_].frame <= frame_) {
+            if (events[nextEvent_].frame == frame_) input.Queue(events[nextEvent_].event);
+            ++nextEvent_;
+        }
+    }
+
+    void AfterFrame(float delta) {
+        if (recording_ && (tape_.deltas.empty() || tape_.deltas.back().seconds != delta)) {
+            tape_.deltas.push_back({frame_, delta});
+        }
+        ++frame_;
+        if (recording_) tape_.frames = frame_;
+    }
+
+private:
+    bool recording_;
+    app::Recording tape_;
+    long frame_ = 0;
+    bool inTurn_ = false;
+    platform::Random::State turnState_{};
+    std::size_t nextEvent_ = 0;
+    std::size_t nextDelta_ = 0;
+    std::size_t nextNewGame_ = 0;
+    std::size_t nextJump_ = 0;
+    float replayDelta_ = 1.0f / 60.0f;
+};
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "tractorbeam: %s\n", message.c_str());
+    return 1;
+}
+
+int Run(app::CommandLine line) {
+    std::optional<Tape> tape;
+    if (!line.replay.empty()) {
+        app::Recording loaded;
+        std::string error;
+        if (!app::Recording::Load(line.replay, loaded, error)) return Fail(error);
+        line.seed = loaded.seed;
+        line.scene = loaded.scene;
+        tape.emplace(false, std::move(loaded));
+    } else if (!line.record.empty()) {
+        app::Recording fresh;
+        fresh.seed = line.seed;
+        fresh.scene = line.scene;
+        tape.emplace(true, std::move(fresh));
+    }
+
+    const bool screenshot = !line.screenshot.empty();
+    platform::RuntimeOptions options;
+    options.headless = line.headless;
+    options.mouseAsTouch = line.touch;
+    options.fullscreen = line.fullscreen;
+    options.dataDirectory = line.dataDir;
+    options.seed = line.seed;
+    options.realClock = !screenshot;
+    if (line.headless) platform::Log::SetConsoleLevel(platform::LogLevel::Warning);
+    platform::Runtime runtime(options);
+    if (!line.headless && !runtime.drawing()) {
+        return Fail(
+            "no usable window or OpenGL context (see the errors above); use --headless "
+            "for a run without a picture");
+    }
+    if (!game::RegisterGameTypes()) {
+        return Fail("two component types share a name (see the errors above)");
+    }
+    if (!runtime.LoadScene(line.scene)) {
+        return Fail("cannot load " + line.scene + " (see the errors above)");
+    }
+    platform::Scene& scene = runtime.scene();
+    auto* pinball = scene.FindComponent<game::PinballScript>();
+    if (!pinball) return Fail(line.scene + " has no table");
+    // Touches drive the flippers on a phone or tablet; on a computer, touch screen or not, the
+    // keys do, unless --touch asks for touches.
+    pinball->isMobile = line.touch || (!line.headless && platform::CurrentDeviceKind() ==
+                                                             platform::DeviceKind::Handheld);
+
+    Helpers helpers;
+    if (line.headless || line.autoplay || tape) helpers = AddHelpers(scene, *pinball, line);
+    if (tape) tape->Attach(*platform::InputService::Current(), helpers, *pinball);
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    platform::Application& app = runtime.app();
+    const double limit = line.seconds > 0.0 ? line.seconds : (screenshot ? 5.0 : -1.0);
+    const bool realClock = options.realClock && !line.headless && !(tape && tape->replaying());
+    double lastClock = -1.0;
+    const auto clock = [] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    while (!app.quitRequested() && !(tape && tape->finished())) {
+        const double frameStart = clock();
+        float delta = app.options().fixedFrameTime;
+        if (realClock) {
+            if (lastClock >= 0.0) delta = static_cast<float>(frameStart - lastClock);
+            lastClock = frameStart;
+        }
+        if (tape) {
+            delta = tape->Delta(delta);
+            tape->BeforeFrame(runtime.scripted());
+        }
+        app.RunFrame(delta);
+        if (tape) tape->AfterFrame(delta);
+        if (limit > 0.0 && platform::Time::unscaledTime() >= limit) break;
+        const int target = platform::Time::targetFrameRate();
+        if (!line.headless && target > 0) {
+            const double remaining = 1.0 / target - (clock() - frameStart);
+            if (remaining > 0.0)
+                std::this_thread::sleep_for(std::chrono::duration<double>(remaining));
+        }
+    }
+
+    int status = 0;
+    if (screenshot) {
+        if (!runtime.SaveScreenshot(line.screenshot)) return 1;
+        if (platform::Log::ErrorCount() > 0) {
+            return Fail("wrote " + line.screenshot + ", but " +
+                        std::to_string(platform::Log::ErrorCount()) +
+                        " error(s) were logged while drawing it (see above): the picture is not "
+                        "to be trusted");
+        }
+        std::printf("wrote %s\n", line.screenshot.c_str());
+    }
+    if (tape && !tape->replaying()) {
+        std::string error;
+        if (!tape->tape().Save(line.record, error)) status = Fail(error);
+    }
+    if (helpers.monitor) {
+        RunReport report;
+        report.seed = line.seed;
+        report.figures = helpers.monitor->figures();
+        report.finalScore = pinball->score;
+        report.ballPositions = BallPositions(*pinball);
+        report.simSeconds = platform::Time::time();
+        report.wallSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        PrintReport(report);
+        if (!helpers.monitor->failure().empty()) status = Fail(helpers.monitor->failure());
+    }
+    if (helpers.balance) {
+        std::string error;
+        if (!helpers.balance->Write(line.report, line.seed, error)) status = Fail(error);
+    }
+    if (!platform::Settings::Save() || !platform::Settings::Saving()) {
+        status = Fail("the stored settings were not kept (see the errors above)");
+    }
+    return status;
 }
 
 }  // namespace
@@ -66,60 +332,5 @@ int main(int argc, char** argv) {
         std::printf("tractorbeam %s\n", platform::Application::version().c_str());
         return 0;
     }
-
-    const bool screenshot = !line->screenshot.empty();
-    platform::RuntimeOptions options;
-    options.headless = line->headless;
-    options.mouseAsTouch = line->touch;
-    options.fullscreen = line->fullscreen;
-    options.dataDirectory = line->dataDir;
-    options.seed = line->seed;
-    options.realClock = !screenshot;
-    if (line->headless) platform::Log::SetConsoleLevel(platform::LogLevel::Warning);
-    platform::Runtime runtime(options);
-    if (!game::RegisterGameTypes()) {
-        std::fprintf(stderr,
-                     "tractorbeam: two component types share a name (see the errors above)\n");
-        return 1;
-    }
-    if (!runtime.LoadScene(line->scene)) {
-        std::fprintf(stderr, "tractorbeam: cannot load %s (see the errors above)\n",
-                     line->scene.c_str());
-        return 1;
-    }
-    platform::Scene& scene = runtime.scene();
-    auto* pinball = scene.FindComponent<game::PinballScript>();
-    if (!pinball) {
-        std::fprintf(stderr, "tractorbeam: %s has no table\n", line->scene.c_str());
-        return 1;
-    }
-    // Touches drive the flippers only where there is a touch screen; keys work elsewhere.
-    pinball->isMobile = line->touch || (!line->headless && platform::Input::touchSupported());
-
-    game::GameMonitor* monitor = nullptr;
-    if (line->headless || line->autoplay) {
-        monitor = AddHeadlessHelpers(scene, *pinball, line->autoplay, line->games);
-    }
-
-    const auto wallStart = std::chrono::steady_clock::now();
-    platform::Application& app = runtime.app();
-    if (screenshot) {
-        const double seconds = line->seconds > 0.0 ? line->seconds : 5.0;
-        while (platform::Time::unscaledTime() < seconds && !app.quitRequested()) app.RunFrame();
-        if (!runtime.SaveScreenshot(line->screenshot)) return 1;
-        std::printf("wrote %s\n", line->screenshot.c_str());
-        return 0;
-    }
-    app.Run(line->seconds > 0.0 ? line->seconds : -1.0);
-
-    if (monitor) {
-        RunReport report;
-        report.seed = line->seed;
-        report.figures = monitor->figures();
-        report.simSeconds = platform::Time::time();
-        report.wallSeconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        PrintReport(report);
-    }
-    return 0;
+    return Run(*line);
 }

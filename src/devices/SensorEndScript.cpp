@@ -12,7 +12,8 @@ void SensorEndScript::Reflect(platform::TypeBuilder<SensorEndScript>& t) {
         .Field("audioSourceEnd", &SensorEndScript::audioSourceEnd)
         .Field("audioSourceStart", &SensorEndScript::audioSourceStart)
         .Field("onEnd", &SensorEndScript::onEnd)
-        .Operation("CreateNewBallInPlunger", &SensorEndScript::CreateNewBallInPlunger);
+        .Operation("CreateNewBallInPlunger", &SensorEndScript::CreateNewBallInPlunger)
+        .Operation("PlayStartSound", &SensorEndScript::PlayStartSound);
 }
 
 void SensorEndScript::Start() {
@@ -32,8 +33,13 @@ void SensorEndScript::OnTriggerEnter(platform::Collider& other) {
 bool SensorEndScript::CreateNewBallInPlunger() {
     pinball->CreateNewBall(false);
     pinball->life += 1;
-    if (audioSourceStart) audioSourceStart->PlayDelayed(0.1f);
+    // A delayed call, not a delayed sound: it runs in game time, so a pause holds it back.
+    if (audioSourceStart) Invoke("PlayStartSound", 0.1f);
     return true;
+}
+
+void SensorEndScript::PlayStartSound() {
+    if (audioSourceStart) audioSourceStart->Play();
 }
 
 }  // namespace game

@@ -26,6 +26,8 @@ public:
     void OnTriggerEnter(platform::Collider& other) override;
 
     bool CreateNewBallInPlunger();
+    // Plays `audioSourceStart`; called 0.1 s (game time) after a ball is served.
+    void PlayStartSound();
 };
 
 }  // namespace game

@@ -24,7 +24,8 @@ void GameMonitor::Reflect(platform::TypeBuilder<GameMonitor>& t) {
         .Field("boundsMin", &GameMonitor::boundsMin)
         .Field("boundsMax", &GameMonitor::boundsMax)
         .Field("plungerLaneX", &GameMonitor::plungerLaneX)
-        .Field("stuckSeconds", &GameMonitor::stuckSeconds);
+        .Field("stuckSeconds", &GameMonitor::stuckSeconds)
+        .Field("serveTimeoutSeconds", &GameMonitor::serveTimeoutSeconds);
 }
 
 void GameMonitor::Print(const std::string& line) const {
@@ -77,6 +78,17 @@ void GameMonitor::FixedUpdate() {
         }
         return gone;
     });
+    if (!pinball->balls().empty()) {
+        lastBallAt_ = now;
+    } else if (serveTimeoutSeconds > 0.0f && failure_.empty() &&
+               now - lastBallAt_ > serveTimeoutSeconds) {
+        failure_ = "no ball on the table for " +
+                   std::to_string(static_cast<int>(serveTimeoutSeconds)) +
+                   " s: the table does not serve";
+        Print(failure_);
+        if (platform::Application* app = platform::Application::Current()) app->Quit();
+        return;
+    }
     const platform::Transform& table = pinball->transform();
     for (const auto& ball : pinball->balls()) {
         if (!ball) continue;

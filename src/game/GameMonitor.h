@@ -30,6 +30,9 @@ public:
     // Table-local x beyond which a ball is in the plunger lane.
     float plungerLaneX = 4.0f;
     float stuckSeconds = 10.0f;
+    // With a player at the table, this long without a ball on it means the table cannot
+    // serve: the run stops as failed (0: never).
+    float serveTimeoutSeconds = 0.0f;
 
     struct Figures {
         int games = 0;
@@ -40,6 +43,8 @@ public:
         double ballSeconds = 0.0;
     };
     const Figures& figures() const { return figures_; }
+    // Why the run had to stop ("" while it is healthy).
+    const std::string& failure() const { return failure_; }
     // Where the event lines go (stdout by default).
     void SetPrinter(std::function<void(const std::string&)> printer) {
         printer_ = std::move(printer);
@@ -58,6 +63,8 @@ private:
     void Rescue(BallScript& ball);
 
     Figures figures_;
+    std::string failure_;
+    double lastBallAt_ = 0.0;
     std::vector<Tracked> tracked_;
     std::function<void(const std::string&)> printer_;
 };

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/ads/HouseAdverts.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
@@ -48,6 +49,7 @@ void RegisterPlatformTypes() {
     RegisterRenderTypes();
     RegisterUiTypes();
     TypeOf<ScoreCounter>();
+    TypeOf<HouseAdverts>();
 }
 
 Runtime::Runtime(const RuntimeOptions& options) : options_(options) {

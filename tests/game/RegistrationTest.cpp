@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "game/GameTypes.h"
@@ -15,7 +14,6 @@ namespace {
 std::vector<std::string> TypesRegisteredInSources() {
     namespace fs = std::filesystem;
     const fs::path src = TB_SOURCE_DIR;
-    const std::regex macro(R"(TB_REGISTER_TYPE\((\w+)\))");
     std::vector<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(src)) {
         const fs::path relative = fs::relative(entry.path(), src);
@@ -25,8 +23,10 @@ std::vector<std::string> TypesRegisteredInSources() {
         std::stringstream text;
         text << file.rdbuf();
         const std::string body = text.str();
-        for (std::sregex_iterator it(body.begin(), body.end(), macro), end; it != end; ++it) {
-            names.push_back((*it)[1]);
+        const std::string macro = "TB_REGISTER_TYPE(";
+        for (auto at = body.find(macro); at != std::string::npos; at = body.find(macro, at)) {
+            at += macro.size();
+            names.push_back(body.substr(at, body.find(')', at) - at));
         }
     }
     return names;

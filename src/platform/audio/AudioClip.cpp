@@ -1,9 +1,9 @@
 #include "platform/audio/AudioClip.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
+
+#include "platform/core/FileRead.h"
 
 namespace platform {
 namespace {
@@ -178,17 +178,11 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::span<const std::uint8_t> byte
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot be opened";
-        return nullptr;
-    }
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        error = file + ": read failed";
-        return nullptr;
-    }
+    // Ten minutes of 48 kHz stereo 16-bit sound; longer is not a sound effect.
+    constexpr std::size_t kMaxBytes = 128u << 20;
+    std::string text;
+    if (!ReadRegularFile(file, kMaxBytes, text, error)) return nullptr;
+    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
     return FromWav(bytes, file, error);
 }
 

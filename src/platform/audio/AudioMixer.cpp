@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "platform/audio/AudioService.h"
+#include "platform/core/FileRead.h"
 
 namespace platform {
 namespace {
@@ -174,13 +173,6 @@ bool ParseSnapshots(const YAML::Node& node, const std::string& where, AudioMixer
     return true;
 }
 
-bool ReadTextFile(const std::string& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 float LerpCutoff(float from, float to, double t) {
     return static_cast<float>(std::exp(std::log(static_cast<double>(from)) * (1.0 - t) +
                                        std::log(static_cast<double>(to)) * t));
@@ -224,11 +216,10 @@ bool AudioMixerDescription::Parse(const std::string& text, const std::string& wh
 
 bool AudioMixerDescription::ReadFile(const std::string& file, AudioMixerDescription& out,
                                      std::string& error) {
+    // A mixer file is a few lines; the limit keeps a wrong path from reading a disk image.
+    constexpr std::size_t kMaxBytes = 1 << 20;
     std::string text;
-    if (!ReadTextFile(file, text)) {
-        error = file + ": cannot be read";
-        return false;
-    }
+    if (!ReadRegularFile(file, kMaxBytes, text, error)) return false;
     return Parse(text, file, out, error);
 }
 

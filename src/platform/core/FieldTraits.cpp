@@ -103,7 +103,11 @@ bool ReadRecord(const TypeInfo& type, void* record, const DataNode& node, LoadCo
         }
         ok = field->Read(record, value, context) && ok;
     }
-    return ok;
+    if (!ok) return false;
+    const std::string problem = type.Validate(record);
+    if (problem.empty()) return true;
+    context.Error(node.mark(), type.name() + ": " + problem);
+    return false;
 }
 
 std::string MissingComponentText(const SceneObject& object, std::string_view typeName) {

@@ -18,6 +18,11 @@ struct ConsoleState {
     LogLevel minimum = LogLevel::Info;
 };
 
+long& Errors() {
+    static long errors = 0;
+    return errors;
+}
+
 ConsoleState& Console() {
     static ConsoleState state;
     return state;
@@ -46,6 +51,7 @@ void Log::Error(std::string_view message) {
 }
 
 void Log::Write(LogLevel level, std::string_view message) {
+    if (level == LogLevel::Error) ++Errors();
     for (LogCapture* capture : Captures()) {
         capture->entries_.push_back({level, std::string(message)});
     }
@@ -69,6 +75,9 @@ void Log::SetConsoleLevel(LogLevel minimum) {
 }
 void Log::SetConsoleEnabled(bool enabled) {
     Console().enabled = enabled;
+}
+long Log::ErrorCount() {
+    return Errors();
 }
 
 LogCapture::LogCapture() {

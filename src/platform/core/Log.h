@@ -23,6 +23,8 @@ public:
     // Silences the console sink (headless runs print their own lines); captures still record.
     static void SetConsoleLevel(LogLevel minimum);
     static void SetConsoleEnabled(bool enabled);
+    // Errors written since start-up, so a run can end with an honest status.
+    static long ErrorCount();
 };
 
 // Records every message written while it lives; for tests. Captures nest.

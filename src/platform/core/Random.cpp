@@ -46,6 +46,16 @@ void Random::InitState(std::uint64_t seed) {
     Source().Seed(seed);
 }
 
+Random::State Random::GetState() {
+    const Xoshiro& source = Source();
+    return {source.s[0], source.s[1], source.s[2], source.s[3]};
+}
+
+void Random::SetState(const State& state) {
+    Xoshiro& source = Source();
+    for (std::size_t i = 0; i < state.size(); ++i) source.s[i] = state[i];
+}
+
 std::uint64_t Random::NextBits() {
     return Source().Next();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "platform/core/Math.h"
@@ -19,6 +20,10 @@ public:
     // Uniform point inside the unit sphere.
     static Vector3 InsideUnitSphere();
     static std::uint64_t NextBits();
+    // The whole state of the source, so that a replay can follow a recorded sequence.
+    using State = std::array<std::uint64_t, 4>;
+    static State GetState();
+    static void SetState(const State& state);
 };
 
 }  // namespace platform

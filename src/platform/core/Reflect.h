@@ -2,6 +2,7 @@
 
 // Field traits and registration that need the whole scene model; included by SceneObject.h.
 
+#include <concepts>
 #include <string>
 #include <type_traits>
 
@@ -91,6 +92,13 @@ const TypeInfo& TypeRegistry::Register() {
         if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) {
             info.hooks_ |= kHookLateUpdate;
         }
+    }
+    if constexpr (requires(const T& value) {
+                      { value.ValidateData() } -> std::convertible_to<std::string>;
+                  }) {
+        info.validate_ = [](const void* self) -> std::string {
+            return static_cast<const T*>(self)->ValidateData();
+        };
     }
     if constexpr (detail::HasReflect<T>) {
         TypeBuilder<T> builder(info);

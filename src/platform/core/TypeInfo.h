@@ -79,6 +79,9 @@ public:
     }
     // Copies every reflected field (and those of base types) from one instance to another.
     void CopyFields(const Component& from, Component& to) const;
+    // What is wrong with an instance's values as read from scene data ("" when nothing is):
+    // the type's own ValidateData(), for limits that one field's type cannot express.
+    std::string Validate(const void* self) const { return validate_ ? validate_(self) : ""; }
     void RemapFields(Component& component, const RefRemap& remap) const;
 
 private:
@@ -91,6 +94,7 @@ private:
     const TypeInfo* base_ = nullptr;
     unsigned hooks_ = 0;
     std::function<std::unique_ptr<Component>()> create_;
+    std::string (*validate_)(const void*) = nullptr;
     void* (*toSelf_)(Component*) = nullptr;
     std::vector<std::unique_ptr<FieldInfo>> fields_;
     std::unordered_map<std::uint32_t, std::vector<OperationInfo>> operations_;

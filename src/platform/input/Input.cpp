@@ -94,6 +94,9 @@ bool Input::GetMouseButtonDown(int button) {
 bool Input::GetMouseButtonUp(int button) {
     return ValidMouseButton(button) && State().Up(InputControl::Mouse(button));
 }
+void Input::ClaimMouseButton(int button) {
+    if (ValidMouseButton(button)) State().ClaimMouseButton(button);
+}
 Vector2 Input::mouseScrollDelta() {
     return State().wheel();
 }

@@ -116,6 +116,9 @@ public:
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
+    // The interface took this press of `button` (it went down over a widget): named buttons
+    // and axes ("Fire1") leave it out until it is released, so it does not reach the game.
+    static void ClaimMouseButton(int button);
     // This frame's wheel steps, +y away from the user.
     static Vector2 mouseScrollDelta();
 

@@ -6,11 +6,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <utility>
 
+#include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -285,14 +284,14 @@ InputMap InputMap::BuiltIn() {
 }
 
 InputMap InputMap::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("Input map " + path + " could not be read" + kFallback);
+    constexpr std::size_t kMaxBytes = 1 << 20;
+    std::string text;
+    std::string error;
+    if (!ReadRegularFile(path, kMaxBytes, text, error)) {
+        Log::Error("Input map " + path + " could not be read (" + error + ")" + kFallback);
         return BuiltIn();
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path);
+    return Parse(text, path);
 }
 
 InputMap InputMap::Parse(std::string_view text, const std::string& fileName) {

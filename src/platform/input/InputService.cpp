@@ -75,6 +75,7 @@ void InputService::PollEvents(Application& app) {
 }
 
 void InputService::Dispatch(Application& app, const InputEvent& event) {
+    if (recorder_) recorder_(event);
     switch (event.type) {
         case InputEventType::Pause:
             // Key-ups and lifted fingers are not delivered to a backgrounded app.

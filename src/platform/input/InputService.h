@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ public:
     void PollEvents(Application& app) override;
 
     ScriptedInput& scripted() { return scripted_; }
+    // Sees every event applied, scripted or from a device, in order (a recording).
+    using Recorder = std::function<void(const InputEvent&)>;
+    void SetRecorder(Recorder recorder) { recorder_ = std::move(recorder); }
     void SetMap(InputMap map);
     const InputMap& map() const;
     bool usesSdl() const;
@@ -67,6 +71,7 @@ private:
     std::vector<InputEvent> applying_;
     std::vector<InputEvent> pumped_;
     bool textInput_ = false;
+    Recorder recorder_;
 };
 
 }  // namespace platform

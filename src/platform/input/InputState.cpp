@@ -82,6 +82,7 @@ void InputState::BeginFrame(double now, float previousFrameDelta) {
     };
     startFrame(keys_);
     startFrame(mouseButtons_);
+    for (ControlSlot& slot : mouseButtons_) slot.claimed = slot.claimed && slot.held;
     startFrame(padButtons_);
     mouseDelta_ = Vector2(0.0f);
     wheel_ = Vector2(0.0f);
@@ -327,9 +328,21 @@ void InputState::EndTouch(std::int64_t source, bool cancelled) {
     }
 }
 
+void InputState::ClaimMouseButton(int button) {
+    if (button < 0 || button >= kMouseButtonCount) return;
+    ControlSlot& slot = mouseButtons_[static_cast<std::size_t>(button)];
+    if (slot.held || slot.up) slot.claimed = true;
+}
+
+const InputState::ControlSlot& InputState::NamedSlot(InputControl control) const {
+    static const ControlSlot idle;
+    const ControlSlot& slot = Slot(control);
+    return control.device == InputControl::Device::Mouse && slot.claimed ? idle : slot;
+}
+
 bool InputState::AnyHeld(const std::vector<InputControl>& controls) const {
     return std::any_of(controls.begin(), controls.end(),
-                       [this](InputControl control) { return Slot(control).held; });
+                       [this](InputControl control) { return NamedSlot(control).held; });
 }
 
 float InputState::Target(const InputAxis& axis) const {
@@ -396,7 +409,7 @@ std::optional<bool> InputState::Button(std::string_view name, Edge edge) const {
         const InputAxis& axis = map_.axes()[index];
         if (axis.type != AxisType::Button) continue;
         for (InputControl control : axis.positive) {
-            const ControlSlot& slot = Slot(control);
+            const ControlSlot& slot = NamedSlot(control);
             held = held || slot.held;
             heldAtStart = heldAtStart || slot.heldAtStart;
             down = down || slot.down;

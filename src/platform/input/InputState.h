@@ -34,6 +34,10 @@ public:
     // Every held control goes up and every touch is cancelled (focus lost, app paused).
     void ReleaseAll();
 
+    // A mouse button pressed over the interface belongs to it: named buttons and axes leave
+    // it out until it is released. Raw mouse queries still see it.
+    void ClaimMouseButton(int button);
+
     bool Held(InputControl control) const { return Slot(control).held; }
     bool Down(InputControl control) const { return Slot(control).down; }
     bool Up(InputControl control) const { return Slot(control).up; }
@@ -64,6 +68,7 @@ private:
         bool heldAtStart = false;
         bool down = false;
         bool up = false;
+        bool claimed = false;
     };
     struct TouchRecord {
         Touch touch;
@@ -96,6 +101,8 @@ private:
     float AxisValue(std::size_t index, bool raw) const;
     float Target(const InputAxis& axis) const;
     bool AnyHeld(const std::vector<InputControl>& controls) const;
+    // The slot a named button or axis reads: a claimed mouse button reads as idle.
+    const ControlSlot& NamedSlot(InputControl control) const;
 
     InputMap map_;
     std::unordered_map<std::string, std::vector<std::size_t>, StringHash, std::equal_to<>> byName_;

@@ -44,6 +44,8 @@ public:
     void CancelTouch(int finger);
 
     void Type(std::string_view text);
+    // Any event as a device would send it (a replay of a recorded one).
+    void Queue(const InputEvent& event) { queue_.push_back(event); }
 
     // Application events, as the platform would send them.
     void Pause(bool paused);

@@ -322,6 +322,13 @@ void World::Remove(Rigidbody& rigidbody) {
         trigger->body = nullptr;
         trigger->placed = false;
     }
+    // A collider whose shape failed to build is placed on the body without joining either
+    // list; it must not keep pointing at the record about to go.
+    for (auto& owned : colliders_) {
+        if (owned->body != record) continue;
+        owned->body = nullptr;
+        owned->placed = false;
+    }
     rigidbody.record_ = nullptr;
     std::erase_if(bodies_, [record](const auto& owned) { return owned.get() == record; });
     topologyDirty_ = true;

@@ -79,6 +79,9 @@ public:
     Vector3 anchor{0.0f};
 
 protected:
+    // Only a concrete joint (hinge, spring) can be made, from code or from scene data.
+    Joint() = default;
+
     friend class detail::World;
     detail::JointRecord* record_ = nullptr;
 };

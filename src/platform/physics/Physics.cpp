@@ -1,5 +1,8 @@
 #include "platform/physics/Physics.h"
 
+#include <algorithm>
+#include <string>
+
 #include "platform/core/Log.h"
 #include "platform/physics/BulletWorld.h"
 
@@ -133,6 +136,17 @@ void PhysicsSettings::Reflect(TypeBuilder<PhysicsSettings>& t) {
         .Field("ignoreCollisions", &PhysicsSettings::ignoreCollisions);
 }
 
+std::string PhysicsSettings::ValidateData() const {
+    if (solverIterations < 0 || solverIterations > kMaxSolverIterations) {
+        return "solverIterations " + std::to_string(solverIterations) + " is outside 0-" +
+               std::to_string(kMaxSolverIterations);
+    }
+    if (!(solverStep >= 0.0f && solverStep <= 1.0f)) {
+        return "solverStep " + std::to_string(solverStep) + " is outside 0-1 seconds";
+    }
+    return "";
+}
+
 void PhysicsSettings::Awake() {
     PhysicsService* service = Physics::service();
     if (!service) {
@@ -141,7 +155,9 @@ void PhysicsSettings::Awake() {
     }
     service->SetGravity(gravity);
     if (solverStep > 0.0f) service->SetSolverStep(solverStep);
-    if (solverIterations > 0) service->SetSolverIterations(solverIterations);
+    if (solverIterations > 0) {
+        service->SetSolverIterations(std::min(solverIterations, kMaxSolverIterations));
+    }
     for (const LayerPair& pair : ignoreCollisions)
         service->IgnoreLayerCollision(pair.a, pair.b, true);
 }

@@ -105,6 +105,10 @@ public:
     float solverStep = 0.0f;
     // Constraint solver passes per sub-step (0 keeps the current count).
     int solverIterations = 0;
+    // More passes than this would stall every step for no gain in feel.
+    static constexpr int kMaxSolverIterations = 1000;
+    // The first value outside its limits, or "".
+    std::string ValidateData() const;
     std::vector<LayerPair> ignoreCollisions;
 };
 

@@ -461,9 +461,27 @@ std::string MeshShape::Key() const {
     return key.str();
 }
 
+std::string MeshShape::ValidateData() const {
+    if (segments > kMaxSegments) {
+        return "segments " + std::to_string(segments) + " is above the limit of " +
+               std::to_string(kMaxSegments);
+    }
+    if (bevelSegments > kMaxBevelSegments) {
+        return "bevelSegments " + std::to_string(bevelSegments) + " is above the limit of " +
+               std::to_string(kMaxBevelSegments);
+    }
+    if (outline.size() > kMaxOutlinePoints) {
+        return "the outline has " + std::to_string(outline.size()) +
+               " points, above the limit of " + std::to_string(kMaxOutlinePoints);
+    }
+    return "";
+}
+
 std::shared_ptr<Mesh> MeshShape::Build(std::string& error) const {
     static std::map<std::string, std::shared_ptr<Mesh>> cache;
     if (primitive == MeshPrimitive::None) return nullptr;
+    error = ValidateData();
+    if (!error.empty()) return nullptr;
     const std::string key = Key();
     if (auto found = cache.find(key); found != cache.end()) return found->second;
     std::shared_ptr<Mesh> mesh;

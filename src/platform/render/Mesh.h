@@ -107,6 +107,12 @@ struct MeshShape {
     // and for primitive none (no error).
     std::shared_ptr<Mesh> Build(std::string& error) const;
     std::string Key() const;
+    // Counts above these would build meshes of millions of triangles (and abort on memory).
+    static constexpr int kMaxSegments = 512;
+    static constexpr int kMaxBevelSegments = 64;
+    static constexpr std::size_t kMaxOutlinePoints = 4096;
+    // The first limit the shape breaks, or "".
+    std::string ValidateData() const;
 };
 
 }  // namespace platform

@@ -1,10 +1,10 @@
 #include "platform/scene_io/SceneLoader.h"
 
+#include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "platform/core/Assets.h"
+#include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -37,26 +38,36 @@ std::string Found(const DataNode& node) {
     return node.IsScalar() ? "\"" + node.scalar() + "\"" : node.KindName();
 }
 
-bool ReadFile(const std::string& path, std::string& text) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return !in.bad();
-}
+// Limits on what one file may hold; far above the table's needs, low enough that a hostile
+// or broken file fails at once instead of filling memory.
+constexpr std::size_t kMaxFileBytes = 16u << 20;
+constexpr int kMaxDepth = 128;
+constexpr std::size_t kMaxValues = 2'000'000;
 
 // Turns a yaml-cpp tree into DataNodes, reporting keys that are not plain names or that are
-// written twice (yaml-cpp keeps both silently).
+// written twice (yaml-cpp keeps both silently). An alias is copied where it is used, so the
+// values are counted as copied: a few hundred bytes of nested aliases cannot expand without
+// bound.
 class Converter {
 public:
     Converter(FileName file, std::vector<std::string>& errors)
         : file_(std::move(file)), errors_(errors) {}
 
-    DataNode Convert(const YAML::Node& node) {
+    DataNode Convert(const YAML::Node& node, int depth = 0) {
         const DataMark mark = MarkOf(node.Mark(), file_);
+        if (stopped_) return DataNode();
+        if (depth > kMaxDepth) {
+            Stop(mark, "values nest deeper than the loader's limit of " +
+                           std::to_string(kMaxDepth) + " levels");
+            return DataNode();
+        }
+        if (++values_ > kMaxValues) {
+            Stop(mark,
+                 "the file holds (with its aliases expanded) more than the loader's limit "
+                 "of " +
+                     std::to_string(kMaxValues) + " values");
+            return DataNode();
+        }
         switch (node.Type()) {
             case YAML::NodeType::Scalar:
                 return DataNode::Scalar(node.Scalar(), mark);
@@ -64,7 +75,10 @@ public:
                 DataNode list;
                 list.SetMark(mark);
                 list.MakeSequence();
-                for (const YAML::Node& item : node) list.Append(Convert(item));
+                for (const YAML::Node& item : node) {
+                    list.Append(Convert(item, depth + 1));
+                    if (stopped_) break;
+                }
                 return list;
             }
             case YAML::NodeType::Map: {
@@ -82,7 +96,8 @@ public:
                         Error(keyMark, "key \"" + key + "\" is written twice");
                         continue;
                     }
-                    DataNode value = Convert(entry.second);
+                    DataNode value = Convert(entry.second, depth + 1);
+                    if (stopped_) break;
                     // An empty value carries the mark of whatever follows it; its key is nearer.
                     if (value.IsNull() && value.mark().line != keyMark.line) value.SetMark(keyMark);
                     map.Insert(key, keyMark, std::move(value));
@@ -101,9 +116,51 @@ private:
     void Error(const DataMark& mark, const std::string& message) {
         errors_.push_back(mark.ToString() + ": " + message);
     }
+    void Stop(const DataMark& mark, const std::string& message) {
+        Error(mark, message);
+        stopped_ = true;
+    }
 
     FileName file_;
     std::vector<std::string>& errors_;
+    std::size_t values_ = 0;
+    bool stopped_ = false;
+};
+
+bool ReadFile(const std::string& path, std::string& text, std::string& error) {
+    return ReadRegularFile(path, kMaxFileBytes, text, error);
+}
+
+// Notes where each document's first value starts, and ignores the rest.
+class DocumentStarts final : public YAML::EventHandler {
+public:
+    std::vector<YAML::Mark> marks;
+    void OnDocumentStart(const YAML::Mark&) override { pending_ = true; }
+    void OnDocumentEnd() override {}
+    void OnNull(const YAML::Mark& mark, YAML::anchor_t) override { Value(mark); }
+    void OnAlias(const YAML::Mark& mark, YAML::anchor_t) override { Value(mark); }
+    void OnScalar(const YAML::Mark& mark, const std::string&, YAML::anchor_t,
+                  const std::string&) override {
+        Value(mark);
+    }
+    void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t,
+                         YAML::EmitterStyle::value) override {
+        Value(mark);
+    }
+    void OnSequenceEnd() override {}
+    void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t,
+                    YAML::EmitterStyle::value) override {
+        Value(mark);
+    }
+    void OnMapEnd() override {}
+
+private:
+    void Value(const YAML::Mark& mark) {
+        if (!pending_) return;
+        pending_ = false;
+        marks.push_back(mark);
+    }
+    bool pending_ = false;
 };
 
 // Parses one YAML document into `document`; false when there is nothing to build from.
@@ -111,17 +168,24 @@ bool Parse(const std::string& text, const FileName& file, DataNode& document,
            std::vector<std::string>& errors) {
     // yaml-cpp reports through exceptions; they stop here.
     try {
-        const std::vector<YAML::Node> documents = YAML::LoadAll(text);
-        if (documents.empty()) {
+        // Counted first, and never past two: yaml-cpp's LoadAll makes documents without end
+        // from a stray ',' at the top level (until memory runs out).
+        std::istringstream in(text);
+        YAML::Parser parser(in);
+        DocumentStarts starts;
+        for (int calls = 0; calls < 3 && starts.marks.size() < 2; ++calls) {
+            if (!parser.HandleNextDocument(starts)) break;
+        }
+        if (starts.marks.empty()) {
             errors.push_back(*file + ":1:1: the file is empty (expected a map with \"objects\")");
             return false;
         }
-        if (documents.size() > 1) {
-            errors.push_back(MarkOf(documents[1].Mark(), file).ToString() +
+        if (starts.marks.size() > 1) {
+            errors.push_back(MarkOf(starts.marks[1], file).ToString() +
                              ": a file holds one YAML document");
         }
         Converter converter(file, errors);
-        document = converter.Convert(documents.front());
+        document = converter.Convert(YAML::Load(text));
         return true;
     } catch (const YAML::Exception& e) {
         errors.push_back(MarkOf(e.mark, file).ToString() + ": YAML syntax error: " + e.msg);
@@ -505,6 +569,8 @@ void FileBuild::ReadFields(Component& component, const DataNode& entry, bool isO
         }
         field->Read(self, value, *this);
     }
+    const std::string problem = type.Validate(self);
+    if (!problem.empty()) Error(entry.mark(), type.name() + ": " + problem);
 }
 
 SceneObject* FileBuild::UseTemplate(const DataNode& file) {
@@ -639,8 +705,9 @@ SceneObject* Session::Template(const std::string& path, std::string& problem) {
         return nullptr;
     }
     std::string text;
-    if (!ReadFile(resolved, text)) {
-        problem = "cannot read template file \"" + path + "\"";
+    std::string readError;
+    if (!ReadFile(resolved, text, readError)) {
+        problem = "cannot read template file \"" + path + "\" (" + readError + ")";
         return nullptr;
     }
     const std::size_t errorsBefore = errors_.size();
@@ -715,7 +782,10 @@ LoadResult LoadScene(Scene& scene, const std::string& path) {
     const std::string resolved = Assets::Resolve(path);
     std::string text;
     if (resolved.empty()) return Fail({path + ": scene file not found"}, path);
-    if (!ReadFile(resolved, text)) return Fail({path + ": cannot read the scene file"}, path);
+    std::string error;
+    if (!ReadFile(resolved, text, error)) {
+        return Fail({path + ": cannot read the scene file (" + error + ")"}, path);
+    }
     return LoadSceneFromString(scene, text, path);
 }
 

@@ -66,7 +66,9 @@ void ScoreCounter::SaveBestScore() {
     if (score_ <= bestScore_) return;
     bestScore_ = score_;
     if (!keepBestScore) return;
-    Settings::SetInt(bestScoreKey, bestScore_);
+    // Another game sharing the store may hold a higher best by now; it is never lowered.
+    Settings::RaiseInt(bestScoreKey, bestScore_);
+    bestScore_ = std::max(bestScore_, Settings::GetInt(bestScoreKey, bestScore_));
     ShowBest();
 }
 

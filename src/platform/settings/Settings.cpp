@@ -22,6 +22,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -47,9 +48,16 @@ struct Store {
     std::map<std::string, Value, std::less<>> values;
     // Everything written since the last commit, so a rolled-back transaction can be rebuilt.
     std::set<std::string, std::less<>> dirty;
+    // Integer keys that only ever rise (a best score): each write keeps the larger of the
+    // stored and the new value, so two games sharing the store never lower it.
+    std::set<std::string, std::less<>> rising;
     bool clearedAll = false;
-    bool needsReplay = false;
+    // The last commit failed; later failures of the same cause stay off the log.
+    bool failing = false;
     sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* raise = nullptr;
+    sqlite3_stmt* rowKind = nullptr;
+    sqlite3_stmt* copyRow = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
     sqlite3_stmt* begin = nullptr;
@@ -126,8 +134,9 @@ int RunOnce(sqlite3* db, const char* sql) {
 }
 
 void FinalizeAll(Store& store) {
-    for (sqlite3_stmt** stmt : {&store.upsert, &store.remove, &store.removeAll, &store.begin,
-                                &store.commit, &store.rollback}) {
+    for (sqlite3_stmt** stmt :
+         {&store.upsert, &store.raise, &store.rowKind, &store.copyRow, &store.remove,
+          &store.removeAll, &store.begin, &store.commit, &store.rollback}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
     }
@@ -139,26 +148,103 @@ void CloseDatabase(Store& store) {
     store.db = nullptr;
     store.values.clear();
     store.dirty.clear();
+    store.rising.clear();
     store.clearedAll = false;
-    store.needsReplay = false;
+    store.failing = false;
 }
 
-int WriteValue(Store& store, std::string_view key, const Value& value) {
-    sqlite3_stmt* stmt = store.upsert;
-    BindText(stmt, 1, key);
-    sqlite3_bind_int(stmt, 2, static_cast<int>(value.index()));
+Kind KindOf(const Value& value) {
+    return static_cast<Kind>(value.index());
+}
+
+const char* KindName(int kind) {
+    switch (kind) {
+        case static_cast<int>(Kind::Int):
+            return "an integer";
+        case static_cast<int>(Kind::Float):
+            return "a float";
+        case static_cast<int>(Kind::String):
+            return "a string";
+        default:
+            return "an unknown kind of";
+    }
+}
+
+bool RowHolds(int kind, int type) {
+    switch (static_cast<Kind>(kind)) {
+        case Kind::Int:
+            return type == SQLITE_INTEGER;
+        case Kind::Float:
+            return type == SQLITE_FLOAT || type == SQLITE_INTEGER || type == SQLITE_NULL;
+        case Kind::String:
+            return type == SQLITE_TEXT;
+    }
+    return false;
+}
+
+// A stored row of another kind (or one this build cannot read) is copied to a free
+// "<key>.aside-<N>" before it is replaced, so that a value written by another version of the
+// game, or damaged, is never silently lost.
+int SetAsideRetyped(Store& store, std::string_view key, Kind kind) {
+    BindText(store.rowKind, 1, key);
+    int rc = sqlite3_step(store.rowKind);
+    if (rc != SQLITE_ROW) {
+        sqlite3_reset(store.rowKind);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+    const int storedKind = sqlite3_column_int(store.rowKind, 0);
+    const int storedType = sqlite3_column_type(store.rowKind, 1);
+    sqlite3_reset(store.rowKind);
+    if (storedKind == static_cast<int>(kind) && RowHolds(storedKind, storedType)) return SQLITE_OK;
+    for (int n = 1; n < 1000; ++n) {
+        const std::string aside = std::string(key) + ".aside-" + std::to_string(n);
+        if (store.values.count(aside)) continue;
+        BindText(store.copyRow, 1, key);
+        BindText(store.copyRow, 2, aside);
+        rc = Run(store.copyRow);
+        if ((rc & 0xff) == SQLITE_CONSTRAINT) continue;
+        if (rc != SQLITE_OK) return rc;
+        Log::Warning("Settings: '" + std::string(key) + "' in '" + store.path + "' held " +
+                     KindName(storedKind) + " value; kept it as '" + aside + "' and stored " +
+                     KindName(static_cast<int>(kind)) + " value in its place.");
+        return SQLITE_OK;
+    }
+    return SQLITE_OK;
+}
+
+void BindValue(sqlite3_stmt* stmt, int index, const Value& value) {
     if (const int* i = std::get_if<int>(&value)) {
-        sqlite3_bind_int(stmt, 3, *i);
+        sqlite3_bind_int(stmt, index, *i);
     } else if (const float* f = std::get_if<float>(&value)) {
         // SQLite turns NaN into NULL anyway; saying so keeps the read side exact.
         if (std::isnan(*f)) {
-            sqlite3_bind_null(stmt, 3);
+            sqlite3_bind_null(stmt, index);
         } else {
-            sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
+            sqlite3_bind_double(stmt, index, static_cast<double>(*f));
         }
     } else {
-        BindText(stmt, 3, std::get<std::string>(value));
+        BindText(stmt, index, std::get<std::string>(value));
     }
+}
+
+int WriteValue(Store& store, const std::string& key, Value& value) {
+    int rc = SetAsideRetyped(store, key, KindOf(value));
+    if (rc != SQLITE_OK) return rc;
+    if (store.rising.count(key) && std::holds_alternative<int>(value)) {
+        // The stored value may be higher (another game shares the store): it wins.
+        sqlite3_stmt* stmt = store.raise;
+        BindText(stmt, 1, key);
+        BindValue(stmt, 2, value);
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) value = sqlite3_column_int(stmt, 0);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+    sqlite3_stmt* stmt = store.upsert;
+    BindText(stmt, 1, key);
+    sqlite3_bind_int(stmt, 2, static_cast<int>(value.index()));
+    BindValue(stmt, 3, value);
     return Run(stmt);
 }
 
@@ -167,23 +253,8 @@ int EraseValue(Store& store, std::string_view key) {
     return Run(store.remove);
 }
 
-int BeginIfNeeded(Store& store) {
-    return sqlite3_get_autocommit(store.db) != 0 ? Run(store.begin) : SQLITE_OK;
-}
-
-// Applies one change inside the open transaction; on failure the next Save redoes every pending
-// change from memory, so nothing set in this session is dropped.
-template <typename Write, typename Describe>
-void Apply(Store& store, Write write, Describe describe) {
-    if (store.needsReplay) return;
-    int rc = BeginIfNeeded(store);
-    if (rc == SQLITE_OK) rc = write();
-    if (rc == SQLITE_OK) return;
-    Log::Error("Settings: could not " + describe() + " in '" + store.path +
-               "': " + ErrorText(store.db, rc) + "; it will be retried at the next save.");
-    store.needsReplay = true;
-}
-
+// Writes every change made since the last commit; the changes stay in memory until then, so
+// the write lock is held only for the moment of a save and never between saves.
 int Replay(Store& store) {
     int rc = store.clearedAll ? Run(store.removeAll) : SQLITE_OK;
     for (auto key = store.dirty.begin(); rc == SQLITE_OK && key != store.dirty.end(); ++key) {
@@ -195,29 +266,26 @@ int Replay(Store& store) {
 }
 
 // One commit for everything written since the last one; on failure all of it stays pending.
-bool Commit(Store& store, bool beginAfter) {
-    int rc = SQLITE_OK;
-    if (store.needsReplay) {
-        if (sqlite3_get_autocommit(store.db) == 0) Run(store.rollback);
-        rc = Run(store.begin);
-        if (rc == SQLITE_OK) rc = Replay(store);
-    } else {
-        rc = BeginIfNeeded(store);
-    }
+bool Commit(Store& store) {
+    if (store.dirty.empty() && !store.clearedAll) return true;
+    int rc = Run(store.begin);
+    if (rc == SQLITE_OK) rc = Replay(store);
     if (rc == SQLITE_OK) rc = Run(store.commit);
     if (rc != SQLITE_OK) {
-        Log::Error("Settings: could not save '" + store.path + "': " + ErrorText(store.db, rc) +
-                   "; unsaved changes are kept and retried at the next save.");
-        // Releases the write lock; the changes are redone from memory next time.
+        // A full disk or a held lock fails every few seconds: the first failure is logged,
+        // the rest of the streak only counted.
+        if (!store.failing) {
+            Log::Error("Settings: could not save '" + store.path + "': " + ErrorText(store.db, rc) +
+                       "; unsaved changes are kept and retried at the next save.");
+        }
         if (sqlite3_get_autocommit(store.db) == 0) Run(store.rollback);
-        store.needsReplay = true;
-        if (beginAfter) BeginIfNeeded(store);
+        store.failing = true;
         return false;
     }
+    if (store.failing) Log::Info("Settings: '" + store.path + "' saved again.");
     store.dirty.clear();
     store.clearedAll = false;
-    store.needsReplay = false;
-    if (beginAfter) Run(store.begin);
+    store.failing = false;
     return true;
 }
 
@@ -288,8 +356,8 @@ Attempt TryOpen(Store& store, const std::string& path) {
     store.db = db;
     if (rc != SQLITE_OK) return FromCode(db, rc, "open");
     sqlite3_extended_result_codes(db, 1);
-    // Short: a second game instance holding the lock should not stall this one's frames.
-    sqlite3_busy_timeout(db, 500);
+    // Long enough for another game opening the same store at the same moment.
+    sqlite3_busy_timeout(db, 5000);
     if (sqlite3_db_readonly(db, "main") == 1) {
         return Fail(OpenResult::Failed, "the file is read-only");
     }
@@ -302,23 +370,38 @@ Attempt TryOpen(Store& store, const std::string& path) {
     if (rc != SQLITE_OK) return FromCode(db, rc, "integrity check");
     if (check != "ok") return Fail(OpenResult::Damaged, "integrity check: " + check);
 
-    std::vector<std::string> columns;
-    rc = RunOnce(db, "PRAGMA table_info(settings)",
-                 [&](sqlite3_stmt* stmt) { columns.push_back(ColumnText(stmt, 1)); });
-    if (rc != SQLITE_OK) return FromCode(db, rc, "read layout");
-    if (columns.empty()) {
-        int objects = 0;
-        rc = RunOnce(db, "SELECT count(*) FROM sqlite_schema",
-                     [&](sqlite3_stmt* stmt) { objects = sqlite3_column_int(stmt, 0); });
-        if (rc != SQLITE_OK) return FromCode(db, rc, "read layout");
-        if (objects != 0) {
-            return Fail(OpenResult::Damaged, "it is a database of something else");
+    // The layout is read and, for a new store, made in one write transaction: two games
+    // starting together on a fresh store must not both make the table, nor take the other's
+    // half-made store for somebody else's database.
+    rc = RunOnce(db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) return FromCode(db, rc, "lock for reading the layout");
+    const Attempt layout = [&]() -> Attempt {
+        std::vector<std::string> columns;
+        int code = RunOnce(db, "PRAGMA table_info(settings)",
+                           [&](sqlite3_stmt* stmt) { columns.push_back(ColumnText(stmt, 1)); });
+        if (code != SQLITE_OK) return FromCode(db, code, "read layout");
+        if (!columns.empty()) {
+            if (columns != std::vector<std::string>{"key", "kind", "value"}) {
+                return Fail(OpenResult::Damaged, "the settings table has an unexpected layout");
+            }
+            return {OpenResult::Ok, {}};
         }
-    } else if (columns != std::vector<std::string>{"key", "kind", "value"}) {
-        return Fail(OpenResult::Damaged, "the settings table has an unexpected layout");
-    }
+        int objects = 0;
+        code = RunOnce(db, "SELECT count(*) FROM sqlite_schema",
+                       [&](sqlite3_stmt* stmt) { objects = sqlite3_column_int(stmt, 0); });
+        if (code != SQLITE_OK) return FromCode(db, code, "read layout");
+        if (objects != 0) return Fail(OpenResult::Damaged, "it is a database of something else");
+        // Only now that the file is known to be ours may it be changed.
+        code = RunOnce(db,
+                       "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT "
+                       "NULL, value)");
+        if (code != SQLITE_OK) return FromCode(db, code, "create table");
+        return {OpenResult::Ok, {}};
+    }();
+    rc = RunOnce(db, layout.result == OpenResult::Ok ? "COMMIT" : "ROLLBACK");
+    if (layout.result != OpenResult::Ok) return layout;
+    if (rc != SQLITE_OK) return FromCode(db, rc, "create table");
 
-    // Only now that the file is known to be ours may it be changed.
     std::string mode;
     rc = RunOnce(db, "PRAGMA journal_mode=WAL",
                  [&](sqlite3_stmt* stmt) { mode = ColumnText(stmt, 0); });
@@ -329,12 +412,6 @@ Attempt TryOpen(Store& store, const std::string& path) {
     }
     rc = RunOnce(db, "PRAGMA synchronous=FULL");
     if (rc != SQLITE_OK) return FromCode(db, rc, "set synchronous mode");
-    if (columns.empty()) {
-        rc = RunOnce(db,
-                     "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT "
-                     "NULL, value)");
-        if (rc != SQLITE_OK) return FromCode(db, rc, "create table");
-    }
 
     std::vector<std::string> ignored;
     rc = RunOnce(db, "SELECT key, kind, value FROM settings", [&](sqlite3_stmt* stmt) {
@@ -357,9 +434,18 @@ Attempt TryOpen(Store& store, const std::string& path) {
 
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
         {&store.upsert, "INSERT OR REPLACE INTO settings (key, kind, value) VALUES (?1, ?2, ?3)"},
+        {&store.raise,
+         "INSERT INTO settings (key, kind, value) VALUES (?1, 0, ?2) ON CONFLICT (key) DO UPDATE "
+         "SET kind = 0, value = CASE WHEN kind = 0 AND typeof(value) = 'integer' AND value > "
+         "excluded.value THEN value ELSE excluded.value END RETURNING value"},
+        {&store.rowKind, "SELECT kind, value FROM settings WHERE key = ?1"},
+        {&store.copyRow,
+         "INSERT INTO settings (key, kind, value) SELECT ?2, kind, value FROM settings WHERE key "
+         "= ?1"},
         {&store.remove, "DELETE FROM settings WHERE key = ?1"},
         {&store.removeAll, "DELETE FROM settings"},
-        {&store.begin, "BEGIN"},
+        // Immediate: the write lock is taken at once, so a save never meets a newer snapshot.
+        {&store.begin, "BEGIN IMMEDIATE"},
         {&store.commit, "COMMIT"},
         {&store.rollback, "ROLLBACK"},
     };
@@ -367,8 +453,8 @@ Attempt TryOpen(Store& store, const std::string& path) {
         rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
         if (rc != SQLITE_OK) return FromCode(db, rc, "prepare");
     }
-    rc = Run(store.begin);
-    if (rc != SQLITE_OK) return FromCode(db, rc, "begin");
+    // Short in play: another game holding the lock should not stall this one's frames.
+    sqlite3_busy_timeout(db, 500);
     return {OpenResult::Ok, {}};
 }
 
@@ -433,6 +519,11 @@ bool OpenLocked(const std::string& path) {
         if (ec) return failTo("cannot create folder '" + parent.string() + "': " + ec.message());
     }
 
+    // SQLite would block for ever on a FIFO and cannot use a directory or a device.
+    if (path != kMemoryPath) {
+        const std::string reason = NotRegularFileReason(path);
+        if (!reason.empty()) return failTo("it " + reason);
+    }
     Attempt attempt = TryOpen(store, path);
     if (attempt.result == OpenResult::Damaged) {
         CloseDatabase(store);
@@ -454,7 +545,7 @@ void CloseLocked() {
     Store& store = TheStore();
     if (store.db == nullptr) return;
     const size_t pending = store.dirty.size();
-    if (!Commit(store, false)) {
+    if (!Commit(store)) {
         Log::Error("Settings: " + std::to_string(pending) + " unsaved change(s) to '" + store.path +
                    "' are lost at close.");
     }
@@ -478,9 +569,6 @@ void Set(std::string_view key, Value value) {
     if (store.db == nullptr) return;
     auto [it, inserted] = store.values.insert_or_assign(std::string(key), std::move(value));
     store.dirty.insert(it->first);
-    Apply(
-        store, [&] { return WriteValue(store, key, it->second); },
-        [&] { return "write '" + it->first + "'"; });
 }
 
 }  // namespace
@@ -543,9 +631,9 @@ void Settings::DeleteKey(std::string_view key) {
     // Always reaches the file: a row this build cannot read is still the caller's to delete.
     if (auto found = store.values.find(key); found != store.values.end()) store.values.erase(found);
     store.dirty.insert(std::string(key));
-    Apply(
-        store, [&] { return EraseValue(store, key); },
-        [&] { return "delete '" + std::string(key) + "'"; });
+    if (auto rising = store.rising.find(key); rising != store.rising.end()) {
+        store.rising.erase(rising);
+    }
 }
 
 void Settings::DeleteAll() {
@@ -554,15 +642,36 @@ void Settings::DeleteAll() {
     if (store.db == nullptr) return;
     store.values.clear();
     store.dirty.clear();
+    store.rising.clear();
     store.clearedAll = true;
-    Apply(
-        store, [&] { return Run(store.removeAll); }, [] { return std::string("delete all keys"); });
 }
 
-void Settings::Save() {
+void Settings::RaiseInt(std::string_view key, int value) {
     std::lock_guard lock(StoreMutex());
     Store& store = TheStore();
-    if (store.db != nullptr) Commit(store, true);
+    if (store.db == nullptr) return;
+    auto found = store.values.find(key);
+    if (found != store.values.end()) {
+        const int* stored = std::get_if<int>(&found->second);
+        if (stored && *stored >= value) return;
+        found->second = value;
+    } else {
+        found = store.values.emplace(std::string(key), value).first;
+    }
+    store.dirty.insert(found->first);
+    store.rising.insert(found->first);
+}
+
+bool Settings::Save() {
+    std::lock_guard lock(StoreMutex());
+    Store& store = TheStore();
+    return store.db == nullptr || Commit(store);
+}
+
+bool Settings::Saving() {
+    std::lock_guard lock(StoreMutex());
+    const Store& store = TheStore();
+    return store.db != nullptr && !store.failing && store.path != kMemoryPath;
 }
 
 std::string Settings::DefaultPath() {

@@ -7,8 +7,10 @@
 namespace platform {
 
 // The persistent key-value store: 32-bit integers, 32-bit floats and strings.
-// Writes are kept in an open transaction and become durable at Save(); an absent key, or a key
-// stored with another type, reads as the caller's default. One store is open per process.
+// Writes are kept in memory and become durable together at Save(), in one short transaction
+// (so two games sharing a store never hold its lock between saves); an absent key, or a key
+// stored with another type, reads as the caller's default. A stored value of another type is
+// kept under "<key>.aside-<N>" when it is replaced. One store is open per process.
 class Settings {
 public:
     // Opens (or creates) the store at `path`. A file that is damaged or not a store is renamed
@@ -31,8 +33,15 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    // Makes every value set so far durable now (one commit).
-    static void Save();
+    // Sets an integer that never goes down: the stored value stays when it is higher, even one
+    // written meanwhile by another game sharing the store (read it back with GetInt).
+    static void RaiseInt(std::string_view key, int value);
+    // Makes every value set so far durable now (one commit); false when that failed (the
+    // changes stay pending and are retried at the next save).
+    static bool Save();
+    // False while values set now would not reach the disk: no store, the in-memory fallback,
+    // or saves failing (a full disk, a file another program holds locked).
+    static bool Saving();
 
     // The default location: $XDG_DATA_HOME/tractorbeam/settings.db, else
     // ~/.local/share/tractorbeam/settings.db.

@@ -50,6 +50,13 @@ void SendExit(SceneObject& object, const PointerEventData& data) {
     }
 }
 
+// The mouse pointer, or the finger that also drives the mouse (the first one down).
+bool DrivesMouse(int pointerId) {
+    if (pointerId == kMousePointerId) return true;
+    return Input::simulateMouseWithTouches() && Input::touchCount() > 0 &&
+           Input::GetTouch(0).fingerId == pointerId;
+}
+
 }  // namespace
 
 UiEventSystem::UiEventSystem() : previous_(CurrentSlot()) {
@@ -143,6 +150,9 @@ void UiEventSystem::Process(const Scene& scene, const std::vector<UiPointerInput
         Graphic* graphic = frame_.Raycast(in.position);
         SceneObject* hit = graphic ? &graphic->object() : nullptr;
         if (hit) overUi_.push_back(in.id);
+        // A press on the interface is not the game's: the mouse button it drives is kept from
+        // named buttons such as "Fire1" until it is released.
+        if (hit && in.pressed && DrivesMouse(in.id)) Input::ClaimMouseButton(0);
 
         PointerEventData data;
         data.pointerId = in.id;

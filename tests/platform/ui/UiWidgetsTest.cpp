@@ -137,6 +137,33 @@ TEST_F(UiWidgetTest, ButtonClicksOnlyOnPressAndReleaseOverIt) {
     EXPECT_EQ(clicks, 2);
 }
 
+// A press that lands on the interface is its own: "Fire1" (which includes mouse button 0)
+// stays quiet until that press ends, while its keys still count. A press beside it counts.
+TEST_F(UiWidgetTest, PressOnAWidgetIsKeptFromNamedButtonsUntilReleased) {
+    Box(*canvas, "Panel", {100, 100, 300, 100});
+    Press({200, 150});
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_FALSE(Input::GetButtonDown("Fire1"));
+    EXPECT_FALSE(Input::GetButton("Fire1"));
+    EXPECT_EQ(Input::GetAxisRaw("Fire1"), 0.0f);
+    MoveTo({800, 800});
+    EXPECT_FALSE(Input::GetButton("Fire1"));
+    script().PressKey(Key::Space);
+    Frame();
+    EXPECT_TRUE(Input::GetButtonDown("Fire1"));
+    script().ReleaseKey(Key::Space);
+    Release();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetButton("Fire1"));
+
+    Press({800, 800});
+    EXPECT_TRUE(Input::GetButtonDown("Fire1"));
+    MoveTo({200, 150});
+    EXPECT_TRUE(Input::GetButton("Fire1"));
+    Release();
+    EXPECT_TRUE(Input::GetButtonUp("Fire1"));
+}
+
 TEST_F(UiWidgetTest, ButtonTintFollowsItsState) {
     SceneObject& object = Box(*canvas, "Button", {100, 100, 300, 100});
     auto* button = object.AddComponent<Button>();

@@ -1,10 +1,9 @@
 #include "platform/render/gl/GlDevice.h"
 
 #include <cstddef>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/Assets.h"
+#include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Painter.h"
@@ -158,15 +157,22 @@ std::unique_ptr<Program> Device::Build(const std::string& file, std::uint32_t va
     auto source = sources_.find(file);
     if (source == sources_.end()) {
         const std::string path = Assets::Resolve(file);
-        std::ifstream in(path);
-        if (path.empty() || !in) {
+        constexpr std::size_t kMaxBytes = 1 << 20;
+        std::string text;
+        std::string error;
+        if (path.empty()) {
             Log::Error("Renderer: shader file \"" + file + "\" not found");
+        } else if (!ReadRegularFile(path, kMaxBytes, text, error)) {
+            Log::Error("Renderer: shader " + error);
+        } else if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+            Log::Error("Renderer: shader file \"" + file + "\" is empty");
+            text.clear();
+        }
+        if (text.empty()) {
             sources_[file] = "";
             return nullptr;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        source = sources_.emplace(file, text.str()).first;
+        source = sources_.emplace(file, std::move(text)).first;
     }
     if (source->second.empty()) return nullptr;
 

@@ -1,0 +1,80 @@
+#!/bin/bash
+# The program's command line and its environment: each case ends at once with one clear
+# message and an honest exit status. Usage: cli_test.sh path/to/tractorbeam
+set -u
+game="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
+failures=0
+
+# expect STATUS "TEXT" -- ARGS... : runs the game (at most 60 s) and checks status and message.
+expect() {
+    local status="$1" text="$2"
+    shift 3
+    local out rc
+    out=$(timeout 60 "$game" "$@" 2>&1)
+    rc=$?
+    if [[ $rc -ne $status ]] || [[ "$out" != *"$text"* ]]; then
+        echo "FAIL: $* -> status $rc (want $status), output:"
+        echo "$out" | tail -5
+        failures=$((failures + 1))
+    else
+        echo "ok: $* -> $rc"
+    fi
+}
+
+data="$work/data"
+expect 2 'unknown option "--frob"' -- --frob
+expect 2 '--seed takes a whole number, not "1x"' -- --seed 1x
+expect 2 '--games takes a positive whole number' -- --games -3 --autoplay
+expect 2 '--seconds takes a positive number of seconds, not "0"' -- --seconds 0
+expect 2 '--seconds takes a positive number of seconds, not "nan"' -- --seconds nan
+expect 2 '--data-dir needs a directory, not an empty name' -- --data-dir ''
+expect 2 '--headless needs --autoplay, --replay or --seconds' -- --headless
+expect 2 '--games needs --autoplay' -- --games 2 --seconds 1
+expect 2 '--report needs a headless run' -- --autoplay --report "$work/r" --seconds 1
+expect 2 '--seed needs a value' -- --seed
+
+# No usable window: one clear line and a failure, not an invisible game for ever.
+SDL_VIDEODRIVER=dummy expect 1 'no usable window' -- --data-dir "$data" --seconds 30
+
+# A data directory that cannot be made: the game plays on, and says at the end it kept nothing.
+expect 1 'the stored settings were not kept' -- --headless --autoplay --games 1 --data-dir /dev/null/sub
+
+# A missing data directory is made.
+expect 0 '"games":1' -- --headless --autoplay --games 1 --data-dir "$work/new/deeper"
+
+# A store that is a FIFO is refused at once (it would block for ever).
+mkdir -p "$work/fifo" && mkfifo "$work/fifo/settings.db"
+expect 1 'is a FIFO' -- --headless --autoplay --games 1 --data-dir "$work/fifo"
+
+# A table that never serves a ball ends as failed.
+sed 's|ballTemplate: {template: scenes/templates/ball.yaml}|ballTemplate: ~|' \
+    "$(dirname "$0")/../../assets/scenes/table.yaml" > "$work/noball.yaml"
+expect 1 'the table does not serve' -- --headless --autoplay --games 1 --data-dir "$data" --scene "$work/noball.yaml"
+
+# Two games sharing one data directory: the stored best is the higher of the two. Each seed
+# plays the same games every time, so each one's own best is learnt alone first.
+stored() {
+    python3 -c "import sqlite3,sys; print(sqlite3.connect(sys.argv[1]).execute(\"select value from settings where key='sumHS'\").fetchone()[0])" "$1/settings.db"
+}
+for seed in 3 8; do
+    timeout 120 "$game" --headless --autoplay --games 4 --seed $seed --data-dir "$work/alone$seed" > /dev/null 2>&1
+done
+high=$(printf '%s\n' "$(stored "$work/alone3")" "$(stored "$work/alone8")" | sort -n | tail -1)
+shared="$work/shared"
+timeout 120 "$game" --headless --autoplay --games 4 --seed 3 --data-dir "$shared" > /dev/null 2>&1 &
+first=$!
+timeout 120 "$game" --headless --autoplay --games 4 --seed 8 --data-dir "$shared" > /dev/null 2>&1
+wait $first
+best=$(stored "$shared")
+if [[ -z "$high" || "$best" != "$high" ]]; then
+    echo "FAIL: shared store holds best $best, the higher of the two games is $high"
+    failures=$((failures + 1))
+else
+    echo "ok: shared store keeps the higher best ($best)"
+fi
+
+echo "$failures failure(s)"
+[[ $failures -eq 0 ]]
