@@ -29,7 +29,7 @@ constexpr float kHorizon = 0.8f;
 constexpr float kPredictStep = 1.0f / 240.0f;
 // Where the lanes beside the flippers begin, across from the centre line, and their height.
 constexpr float kOutlaneX = 3.7f;
-constexpr float kOutlaneTop = -2.5f;
+constexpr float kOutlaneTop = -1.5f;
 constexpr float kOutlaneBottom = -5.8f;
 // Directions (degrees from straight up the playfield, + toward +x) a shot may aim at.
 constexpr float kTargets[] = {-30.0f, 0.0f, 30.0f};
