@@ -6,6 +6,7 @@
 #include "app/BallTracer.h"
 #include "app/CommandLine.h"
 #include "app/Recording.h"
+#include "app/Tape.h"
 #include "app/UpdateHook.h"
 #include "game/AutoplayScript.h"
 #include "game/GameMonitor.h"
@@ -13,10 +14,10 @@
 #include "platform/Runtime.h"
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputService.h"
+#include "platform/render/Camera.h"
 #include "platform/settings/Settings.h"
 #include "table/BallScript.h"
 #include "table/PinballScript.h"
@@ -107,97 +108,13 @@ Helpers AddHelpers(platform::Scene& scene, game::PinballScript& pinball,
     return h;
 }
 
-// Either writes the recording as the game runs, or feeds a loaded one back frame by frame.
-class Tape {
-public:
-    Tape(bool recording, app::Recording tape) : recording_(recording), tape_(std::move(tape)) {}
-
-    bool replaying() const { return !recording_; }
-    app::Recording& tape() { return tape_; }
-    long frame() const { return frame_; }
-    bool finished() const { return replaying() && frame_ >= tape_.frames; }
-
-    void Attach(platform::InputService& input, Helpers& helpers, game::PinballScript& pinball) {
-        if (recording_) {
-            input.SetRecorder([this](const platform::InputEvent& event) {
-                tape_.events.push_back({frame_, event});
-            });
-            helpers.turnStart->onUpdate = [this] {
-                turnState_ = platform::Random::GetState();
-                inTurn_ = true;
-            };
-            helpers.turnEnd->onUpdate = [this] {
-                inTurn_ = false;
-                const platform::Random::State now = platform::Random::GetState();
-                if (now != turnState_) tape_.randomJumps.push_back({frame_, now});
-            };
-            pinball.pinballNewGameEvent.AddListener([this] {
-                if (inTurn_) tape_.newGames.push_back(frame_);
-            });
-            return;
-        }
-        game::PinballScript* table = &pinball;
-        helpers.turnStart->onUpdate = [this, table] {
-            while (nextNewGame_ < tape_.newGames.size() && tape_.newGames[nextNewGame_] <= frame_) {
-                if (tape_.newGames[nextNewGame_++] == frame_) table->NewGame();
-            }
-        };
-        helpers.turnEnd->onUpdate = [this] {
-            auto& jumps = tape_.randomJumps;
-            while (nextJump_ < jumps.size() && jumps[nextJump_].frame <= frame_) {
-                if (jumps[nextJump_].frame == frame_)
-                    platform::Random::SetState(jumps[nextJump_].state);
-                ++nextJump_;
-            }
-        };
-    }
-
-    // The frame's length: as recorded when replaying, else `live`.
-    float Delta(float live) {
-        if (!replaying()) return live;
-        while (nextDelta_ < tape_.deltas.size() && tape_.deltas[nextDelta_].frame <= frame_) {
-            replayDelta_ = tape_.deltas[nextDelta_++].seconds;
-        }
-        return replayDelta_;
-    }
-
-    void BeforeFrame(platform::ScriptedInput& input) {
-        if (!replaying()) return;
-        auto& events = tape_.events;
-        while (nextEvent_ < events.size() && events[nextEvent_].frame <= frame_) {
-            if (events[nextEvent_].frame == frame_) input.Queue(events[nextEvent_].event);
-            ++nextEvent_;
-        }
-    }
-
-    void AfterFrame(float delta) {
-        if (recording_ && (tape_.deltas.empty() || tape_.deltas.back().seconds != delta)) {
-            tape_.deltas.push_back({frame_, delta});
-        }
-        ++frame_;
-        if (recording_) tape_.frames = frame_;
-    }
-
-private:
-    bool recording_;
-    app::Recording tape_;
-    long frame_ = 0;
-    bool inTurn_ = false;
-    platform::Random::State turnState_{};
-    std::size_t nextEvent_ = 0;
-    std::size_t nextDelta_ = 0;
-    std::size_t nextNewGame_ = 0;
-    std::size_t nextJump_ = 0;
-    float replayDelta_ = 1.0f / 60.0f;
-};
-
 int Fail(const std::string& message) {
     std::fprintf(stderr, "tractorbeam: %s\n", message.c_str());
     return 1;
 }
 
 int Run(app::CommandLine line) {
-    std::optional<Tape> tape;
+    std::optional<app::Tape> tape;
     if (!line.replay.empty()) {
         app::Recording loaded;
         std::string error;
@@ -241,9 +158,20 @@ int Run(app::CommandLine line) {
     pinball->isMobile = line.touch || (!line.headless && platform::CurrentDeviceKind() ==
                                                              platform::DeviceKind::Handheld);
 
+    // Nothing is drawn headless: the cameras' per-frame work (orbiting, collision rays, fading)
+    // only costs time. Their operations still answer calls (the table hands them each ball).
+    if (line.headless) {
+        for (platform::Camera* camera : scene.FindComponents<platform::Camera>()) {
+            platform::SceneObject& rig = camera->object();
+            for (std::size_t i = 0; i < rig.componentCount(); ++i)
+                rig.component(i).SetEnabled(false);
+        }
+    }
     Helpers helpers;
     if (line.headless || line.autoplay || tape) helpers = AddHelpers(scene, *pinball, line);
-    if (tape) tape->Attach(*platform::InputService::Current(), helpers, *pinball);
+    if (tape)
+        tape->Attach(*platform::InputService::Current(), *helpers.turnStart, *helpers.turnEnd,
+                     *pinball);
 
     const auto wallStart = std::chrono::steady_clock::now();
     platform::Application& app = runtime.app();

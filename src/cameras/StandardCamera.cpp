@@ -6,6 +6,7 @@
 #include "platform/debug/DebugDraw.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "settings/StandardCameraSettings.h"
 
 namespace game {
 
@@ -57,6 +58,14 @@ void StandardCamera::Reflect(platform::TypeBuilder<StandardCamera>& t) {
         .Field("debug", &StandardCamera::debug)
         .Operation("SetCameraTarget", &StandardCamera::SetCameraTarget)
         .Operation("IsEditing", &StandardCamera::IsEditing);
+}
+
+void StandardCamera::OnEnable() {
+    editingRegistration.Join(StandardCameraSettings::IsEditing, [this](bool e) { IsEditing(e); });
+}
+
+void StandardCamera::OnDisable() {
+    editingRegistration.Drop();
 }
 
 void StandardCamera::Start() {

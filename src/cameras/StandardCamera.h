@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cameras/EventRegistration.h"
 #include "platform/core/SceneObject.h"
 
 namespace game {
@@ -62,6 +63,8 @@ public:
     InputSettings input;
     DebugSettings debug;
 
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
@@ -86,6 +89,7 @@ private:
     float zoomInput = 0.0f;
     float mouseOrbitInput = 0.0f;
     bool editingSettings = false;
+    EventRegistration editingRegistration;
 };
 
 }  // namespace game

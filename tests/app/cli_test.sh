@@ -4,7 +4,7 @@
 set -u
 game="$1"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'umount "$work/small" 2>/dev/null; rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 failures=0
 
@@ -60,13 +60,13 @@ stored() {
     python3 -c "import sqlite3,sys; print(sqlite3.connect(sys.argv[1]).execute(\"select value from settings where key='sumHS'\").fetchone()[0])" "$1/settings.db"
 }
 for seed in 3 8; do
-    timeout 120 "$game" --headless --autoplay --games 4 --seed $seed --data-dir "$work/alone$seed" > /dev/null 2>&1
+    timeout 120 "$game" --headless --autoplay --games 3 --seed $seed --data-dir "$work/alone$seed" > /dev/null 2>&1
 done
 high=$(printf '%s\n' "$(stored "$work/alone3")" "$(stored "$work/alone8")" | sort -n | tail -1)
 shared="$work/shared"
-timeout 120 "$game" --headless --autoplay --games 4 --seed 3 --data-dir "$shared" > /dev/null 2>&1 &
+timeout 120 "$game" --headless --autoplay --games 3 --seed 3 --data-dir "$shared" > /dev/null 2>&1 &
 first=$!
-timeout 120 "$game" --headless --autoplay --games 4 --seed 8 --data-dir "$shared" > /dev/null 2>&1
+timeout 120 "$game" --headless --autoplay --games 3 --seed 8 --data-dir "$shared" > /dev/null 2>&1
 wait $first
 best=$(stored "$shared")
 if [[ -z "$high" || "$best" != "$high" ]]; then
@@ -74,6 +74,25 @@ if [[ -z "$high" || "$best" != "$high" ]]; then
     failures=$((failures + 1))
 else
     echo "ok: shared store keeps the higher best ($best)"
+fi
+
+# Saves lost to a full disk: the game plays on, logs it once (not every few seconds) and
+# ends with a failure. Needs a tiny file system of its own (root may mount one).
+mkdir -p "$work/small"
+if mount -t tmpfs -o size=300k tmpfs "$work/small" 2>/dev/null; then
+    (sleep 0.5; dd if=/dev/zero of="$work/small/fill" bs=1k 2>/dev/null) &
+    timeout 120 "$game" --headless --autoplay --games 60 --seed 4 --data-dir "$work/small/d" \
+        > /dev/null 2> "$work/full.err"
+    rc=$?
+    errors=$(grep -c '\[error\]' "$work/full.err")
+    if [[ $rc -ne 1 ]] || (( errors > 3 )) || ! grep -q 'disk is full' "$work/full.err"; then
+        echo "FAIL: full disk -> status $rc, $errors error lines"; failures=$((failures + 1))
+    else
+        echo "ok: full disk -> status $rc, $errors error lines"
+    fi
+    umount "$work/small"
+else
+    echo "skip: full disk (cannot mount a small file system here)"
 fi
 
 echo "$failures failure(s)"

@@ -43,10 +43,11 @@ effect() {
 
 voice newgame "New game"
 voice gameover "Game over"
-voice mission "Mission"
+voice mission "New mission. Hit the arrow"
 voice missioncomplete "Mission complete"
 voice extraball "Extra ball"
 voice jackpot "Jackpot"
+voice cow "Cow abducted"
 
 effect flipper_up -3 synth 0.07 brownnoise synth 0.07 sine mix 180-60 fade 0 0.07 0.05
 effect flipper_down -4 synth 0.09 brownnoise synth 0.09 sine mix 110-45 fade 0 0.09 0.07 gain -6 lowpass 1500
@@ -61,6 +62,10 @@ effect laser -6 synth 0.35 square 2000-200 fade 0 0.35 0.1
 effect alien -4 synth 1.0 sine 400 synth 1.0 sine fmod 6 fade 0.05 1.0 0.3
 effect kicker -3 synth 0.2 brownnoise synth 0.2 sine mix 90-40 fade 0 0.2 0.15
 effect gate -6 synth 0.08 square 1200 synth 0.08 whitenoise mix gain -6 highpass 600 fade 0 0.08 0.07
+effect drop_block -4 synth 0.12 brownnoise synth 0.12 square mix 300-90 gain -6 lowpass 2500 fade 0 0.12 0.1
+effect pin -5 synth 0.06 square 900 synth 0.06 brownnoise mix gain -6 lowpass 3000 fade 0 0.06 0.05
+effect teleport_drop -4 synth 0.45 sine 900-120 synth 0.45 sine fmod 30 fade 0 0.45 0.2
+effect teleport_arrive -4 synth 0.4 sine 150-1100 synth 0.4 sine fmod 30 fade 0.02 0.4 0.15
 
 mv -f "$work"/*.wav "$out"/
 touch "$out/.stamp"

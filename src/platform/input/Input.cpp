@@ -154,4 +154,12 @@ bool Input::textInputActive() {
     return service && service->textInputActive();
 }
 
+bool Input::cursorVisible() {
+    const InputService* service = InputService::Current();
+    return !service || service->cursorVisible();
+}
+void Input::SetCursorVisible(bool visible) {
+    if (InputService* service = InputService::Current()) service->SetCursorVisible(visible);
+}
+
 }  // namespace platform

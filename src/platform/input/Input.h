@@ -146,6 +146,10 @@ public:
     static void StartTextInput();
     static void StopTextInput();
     static bool textInputActive();
+
+    // The system pointer (desktops): shown or hidden. Without a window it is only remembered.
+    static bool cursorVisible();
+    static void SetCursorVisible(bool visible);
 };
 
 }  // namespace platform

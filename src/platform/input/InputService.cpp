@@ -129,4 +129,9 @@ void InputService::StopTextInput() {
     if (sdl_) sdl_->SetTextInput(false);
 }
 
+void InputService::SetCursorVisible(bool visible) {
+    cursorVisible_ = visible;
+    if (sdl_) sdl_->SetCursorVisible(visible);
+}
+
 }  // namespace platform

@@ -60,6 +60,8 @@ public:
     void StartTextInput();
     void StopTextInput();
     bool textInputActive() const { return textInput_; }
+    void SetCursorVisible(bool visible);
+    bool cursorVisible() const { return cursorVisible_; }
 
 private:
     void Dispatch(Application& app, const InputEvent& event);
@@ -71,6 +73,7 @@ private:
     std::vector<InputEvent> applying_;
     std::vector<InputEvent> pumped_;
     bool textInput_ = false;
+    bool cursorVisible_ = true;
     Recorder recorder_;
 };
 

@@ -428,4 +428,9 @@ void SdlInputSource::SetTextInput(bool active) {
     }
 }
 
+void SdlInputSource::SetCursorVisible(bool visible) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
 }  // namespace platform

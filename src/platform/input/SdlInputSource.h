@@ -22,6 +22,8 @@ public:
     bool touchScreenPresent() const;
     // The on-screen keyboard / text composition; needs video to be up.
     void SetTextInput(bool active);
+    // The system pointer; needs video to be up.
+    void SetCursorVisible(bool visible);
 
 private:
     struct Impl;

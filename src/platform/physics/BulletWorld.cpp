@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/SphereBoxAlgorithm.h"
 
 namespace platform::detail {
 
@@ -222,6 +223,7 @@ World::World(const PhysicsOptions& options)
     for (auto& row : layerMatrix_) row = 0xffffffffu;
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<FilteringDispatcher>(configuration_.get(), *this);
+    RegisterSphereBoxAlgorithm(*dispatcher_);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     filter_ = std::make_unique<LayerFilter>(*this);
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
@@ -1444,12 +1446,15 @@ public:
             return m_closestHitFraction;
         }
         m_closestHitFraction = fraction;
-        if (hits.empty()) hits.push_back(hit);
-        hits.front() = hit;
+        nearest = hit;
+        found = true;
         return fraction;
     }
 
     std::vector<RaycastHit> hits;
+    // A first-hit cast keeps its hit here, so a hit costs no allocation.
+    RaycastHit nearest;
+    bool found = false;
 
 private:
     Vector3 origin_;
@@ -1499,8 +1504,8 @@ bool World::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int laye
     if (!(reach > 0.0f)) return false;
     RayCollector collector(ray.origin, direction, reach, layerMask, false);
     dynamics_->rayTest(ToBt(ray.origin), ToBt(ray.origin + direction * reach), collector);
-    if (collector.hits.empty()) return false;
-    hit = collector.hits.front();
+    if (!collector.found) return false;
+    hit = collector.nearest;
     return true;
 }
 

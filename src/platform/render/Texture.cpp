@@ -50,6 +50,18 @@ std::shared_ptr<Texture> MakeBuiltin(std::string_view name) {
         made->SetWrap(TextureWrap::Clamp);
         return made;
     }
+    if (name == "plus" || name == "minus") {
+        // A white bar across the middle, and one down it for "plus": window fold icons.
+        const bool plus = name == "plus";
+        auto made = fill(32, 32, [plus](int x, int y, int, int) {
+            const bool across = y >= 13 && y < 19 && x >= 5 && x < 27;
+            const bool down = plus && x >= 13 && x < 19 && y >= 5 && y < 27;
+            return Color(1.0f, 1.0f, 1.0f, across || down ? 1.0f : 0.0f);
+        });
+        made->SetWrap(TextureWrap::Clamp);
+        made->SetFilter(TextureFilter::Nearest);
+        return made;
+    }
     return nullptr;
 }
 

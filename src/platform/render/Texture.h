@@ -27,7 +27,8 @@ public:
     // A PNG (or any format stb_image reads); nullptr with `error` set when it cannot be read.
     static std::shared_ptr<Texture> LoadFile(const std::string& file, std::string& error);
     // Textures made in code, shared: "white", "black", "stripes" (soft bands along u that a
-    // scrolling beam mask needs), "glow" (a round fall-off for flares). nullptr when unknown.
+    // scrolling beam mask needs), "glow" (a round fall-off for flares), "plus" and "minus"
+    // (white icons on clear). nullptr when unknown.
     static std::shared_ptr<Texture> Builtin(std::string_view name);
     static std::shared_ptr<Texture> White();
 
