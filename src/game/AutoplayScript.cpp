@@ -347,7 +347,8 @@ void AutoplayScript::Nudge(float dt) {
         if (!ball) continue;
         const platform::Vector3 p = Local(ball->transform().position());
         const platform::Vector3 v = BallVelocity(*ball);
-        if (v.z >= 0.0f) continue;
+        // Only a ball on its way down: one lying still is left for the table to free.
+        if (v.z > -2.0f) continue;
         const float across = std::abs(p.x - centre);
         // Heading for an outlane, or down the middle past both flippers' reach.
         const bool outlane = across > kOutlaneX && across < kOutlaneX + 1.2f && p.z < kOutlaneTop &&
