@@ -29,7 +29,7 @@ constexpr float kHorizon = 0.8f;
 constexpr float kPredictStep = 1.0f / 240.0f;
 // Where the lanes beside the flippers begin, across from the centre line, and their height.
 constexpr float kOutlaneX = 3.7f;
-constexpr float kOutlaneTop = -2.5f;
+constexpr float kOutlaneTop = -1.5f;
 constexpr float kOutlaneBottom = -5.8f;
 // Directions (degrees from straight up the playfield, + toward +x) a shot may aim at.
 constexpr float kTargets[] = {-30.0f, 0.0f, 30.0f};
@@ -347,7 +347,8 @@ void AutoplayScript::Nudge(float dt) {
         if (!ball) continue;
         const platform::Vector3 p = Local(ball->transform().position());
         const platform::Vector3 v = BallVelocity(*ball);
-        if (v.z >= 0.0f) continue;
+        // Only a ball on its way down: one lying still is left for the table to free.
+        if (v.z > -2.0f) continue;
         const float across = std::abs(p.x - centre);
         // Heading for an outlane, or down the middle past both flippers' reach.
         const bool outlane = across > kOutlaneX && across < kOutlaneX + 1.2f && p.z < kOutlaneTop &&
