@@ -179,7 +179,7 @@ TEST(Feel, ABallDroppedOnARaisedFlipperBounces) {
     for (const float height : {1.0f, 3.0f, 6.0f}) {
         const ProbeTable::Bat bat = table.BatOf(false);
         const Vector3 start = bat.pivot + bat.along * 0.9f + Vector3(0, 0, height);
-        const Bounce b = MeasureBounce(table, start, {0, 0, 0}, 1.2f);
+        const Bounce b = MeasureBounce(table, start, {0, 0, 0}, 1.2f, bat.normal);
         Report("raised flipper, ball from " + std::to_string(int(height)) + " units: in", b.in,
                "m/s");
         Report("raised flipper, ball from " + std::to_string(int(height)) + " units: bounce",
@@ -188,8 +188,8 @@ TEST(Feel, ABallDroppedOnARaisedFlipperBounces) {
     }
     table.input().ReleaseButton(table.flipper(false).inputKeyName);
     for (double r : ratios) {
-        EXPECT_GT(r, 0.45);
-        EXPECT_LT(r, 0.85);
+        EXPECT_GT(r, 0.6);
+        EXPECT_LT(r, 0.8);
     }
 }
 
@@ -257,11 +257,18 @@ double Plunge(ProbeTable& table, int frames, bool& fellBack) {
     double fastest = 0.0;
     bool out = false;
     table.Run(4.0f, 1.0f / 60.0f, [&] {
-        fastest = std::max(fastest, double(table.BallVelocity().z));
+        // No ball: the warp has it, so it got out into the playfield; it comes back there.
+        if (!table.HasBall()) {
+            out = true;
+            return true;
+        }
+        // The launch speed: the fastest up the lane, not what the playfield gives it later.
+        const bool inLane = !out && table.BallPosition().x > kLaneWallX;
+        if (inLane) fastest = std::max(fastest, double(table.BallVelocity().z));
         out = out || table.BallPosition().x < kLaneWallX - 0.5f;
         return true;
     });
-    fellBack = !out && table.BallPosition().x > kLaneWallX;
+    fellBack = !out && table.HasBall() && table.BallPosition().x > kLaneWallX;
     return fastest / kUnitsPerMetre;
 }
 
@@ -298,6 +305,28 @@ TEST(Feel, TheFullPlungeClearsTheArchAndAWeakOneFallsBack) {
     EXPECT_FALSE(fellBack);
 }
 
+// A ball coming back down the arch meets the shooter gate from behind: it is turned into
+// the playfield, never into the lane, however fast it comes.
+TEST(Feel, TheShooterGateTurnsABallComingBackIntoThePlayfield) {
+    ProbeTable table("gate");
+    ASSERT_TRUE(table.ok());
+    for (const float speed : {0.3f, 1.0f, 2.5f}) {
+        table.PlaceBall({5.0f, 0.0f, 6.5f}, {0.0f, 0.0f, -speed * kUnitsPerMetre});
+        bool inLane = false;
+        table.Run(2.0f, 1.0f / 60.0f, [&] {
+            if (!table.HasBall()) return false;
+            const Vector3 p = table.BallPosition();
+            inLane = inLane || (p.x > kLaneWallX + 0.1f && p.z < 3.0f);
+            return true;
+        });
+        Report("ball back onto the shooter gate at " + std::to_string(speed).substr(0, 3) +
+                   " m/s: into the lane",
+               inLane ? 1 : 0, "");
+        EXPECT_FALSE(inLane) << speed << " m/s";
+        table.Run(3.0f);
+    }
+}
+
 TEST(Feel, InlanesFeedTheFlippersBriskly) {
     ProbeTable table("inlane");
     ASSERT_TRUE(table.ok());
@@ -318,6 +347,33 @@ TEST(Feel, InlanesFeedTheFlippersBriskly) {
                "m/s");
         EXPECT_GT(speed, 0.28);
     }
+}
+
+// The drawn ball turns as it rolls: its seams by the distance over the radius, frame by frame.
+TEST(Feel, TheDrawnBallRolls) {
+    ProbeTable table("look");
+    ASSERT_TRUE(table.ok());
+    table.PlaceBall({kCentreX - 3.45f, 0.0f, -4.2f});
+    table.Run(0.1f);
+    platform::SceneObject* seams = table.ball().object().Find("Seams");
+    ASSERT_NE(seams, nullptr);
+    platform::Quaternion turn = seams->transform().rotation();
+    Vector3 at = table.ball().transform().position();
+    double turned = 0.0, rolled = 0.0;
+    table.Run(0.4f, 1.0f / 60.0f, [&] {
+        const platform::Quaternion now = seams->transform().rotation();
+        const Vector3 p = table.ball().transform().position();
+        turned += platform::math::Angle(turn, now);
+        rolled += glm::length(p - at);
+        turn = now;
+        at = p;
+        return true;
+    });
+    const double expected = rolled / kBallRadius * 180.0 / 3.14159265;
+    Report("drawn ball: turned while rolling", turned, "deg");
+    Report("drawn ball: turn a rolling ball makes", expected, "deg");
+    EXPECT_GT(rolled, 0.5);
+    EXPECT_NEAR(turned / expected, 1.0, 0.1);
 }
 
 TEST(Feel, SlingshotsKickTheBallAway) {
@@ -381,6 +437,7 @@ TEST(Feel, APostPassIsPossible) {
         const ProbeTable::Bat right = table.BatOf(true);
         bool passed = false;
         table.Run(2.5f, 1.0f / 60.0f, [&] {
+            if (!table.HasBall()) return false;
             const Vector3 q = table.BallPosition() - right.pivot;
             const float along = glm::dot(q, right.along);
             const float above = glm::dot(q, right.normal);
@@ -395,9 +452,10 @@ TEST(Feel, APostPassIsPossible) {
 }
 
 // Autoplay: where balls drain, how long they live, and balls that roll back into the lane.
+// Twenty balls by default, to keep the test run short; FEEL_BALLS=1000 for the long figure.
 TEST(Feel, AutoplayDrainsAndLanes) {
     const char* env = std::getenv("FEEL_BALLS");
-    const int wanted = env ? std::max(1, std::atoi(env)) : 60;
+    const int wanted = env ? std::max(1, std::atoi(env)) : 20;
     ProbeTable table("autoplay", 11);
     ASSERT_TRUE(table.ok());
     platform::SceneObject& helpers = table.runtime->scene().CreateObject("Headless");
@@ -422,7 +480,7 @@ TEST(Feel, AutoplayDrainsAndLanes) {
     // rather than running on.
     table.Run(wanted * 600.0f, 1.0f / 60.0f, [&] {
         now += 1.0 / 60.0;
-        if (table.pinball->balls().empty()) return drained() < wanted;
+        if (!table.HasBall()) return drained() < wanted;
         const BallScript* ball = table.pinball->balls().back().get();
         const Vector3 p = table.BallPosition();
         const bool inLane = p.x > kLaneWallX + 0.1f && p.z < 3.0f;
