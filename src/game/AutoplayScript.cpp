@@ -347,13 +347,16 @@ void AutoplayScript::Nudge(float dt) {
         if (!ball) continue;
         const platform::Vector3 p = Local(ball->transform().position());
         const platform::Vector3 v = BallVelocity(*ball);
-        // Only a ball on its way down: one lying still is left for the table to free.
-        if (v.z > -2.0f) continue;
+        // Only a moving ball: one lying still is left for the table to free. Down the table,
+        // or rolling out across the top of an outlane's post.
+        const bool falling = v.z < -2.0f;
+        const bool outward = (p.x - centre) * v.x > 0.0f && std::abs(v.x) > 2.0f;
+        if (!falling && !outward) continue;
         const float across = std::abs(p.x - centre);
         // Heading for an outlane, or down the middle past both flippers' reach.
         const bool outlane = across > kOutlaneX && across < kOutlaneX + 1.2f && p.z < kOutlaneTop &&
                              p.z > kOutlaneBottom;
-        bool middle = across < 0.7f && p.z < -6.0f && p.z > -7.6f;
+        bool middle = falling && across < 0.7f && p.z < -6.0f && p.z > -7.6f;
         for (const FlipperState& state : flippers_) {
             if (middle && Predict(state.bat, p, v).coming) middle = false;
         }

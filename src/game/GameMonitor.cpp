@@ -24,6 +24,7 @@ void GameMonitor::Reflect(platform::TypeBuilder<GameMonitor>& t) {
         .Field("boundsMin", &GameMonitor::boundsMin)
         .Field("boundsMax", &GameMonitor::boundsMax)
         .Field("plungerLaneX", &GameMonitor::plungerLaneX)
+        .Field("drainZ", &GameMonitor::drainZ)
         .Field("stuckSeconds", &GameMonitor::stuckSeconds)
         .Field("serveTimeoutSeconds", &GameMonitor::serveTimeoutSeconds);
 }
@@ -66,11 +67,14 @@ void GameMonitor::Rescue(BallScript& ball) {
 void GameMonitor::FixedUpdate() {
     if (!pinball) return;
     const double now = platform::Time::time();
-    // Balls that left the list drained (or were swept away at game over).
+    // Balls that left the list low down drained (or were swept away at game over); higher
+    // up, a device took them and gives them back.
     std::erase_if(tracked_, [&](const Tracked& entry) {
         const bool gone = std::none_of(pinball->balls().begin(), pinball->balls().end(),
                                        [&](const auto& ball) { return ball == entry.ball; });
-        if (gone) {
+        if (gone && entry.lastZ > drainZ) {
+            away_.push_back(entry.servedAt);
+        } else if (gone) {
             figures_.ballSeconds += now - entry.servedAt;
             Print("drain: ball " + std::to_string(figures_.balls) + " after " +
                   std::to_string(static_cast<int>(now - entry.servedAt)) + " s, score " +
@@ -94,14 +98,23 @@ void GameMonitor::FixedUpdate() {
         if (!ball) continue;
         auto found = std::find_if(tracked_.begin(), tracked_.end(),
                                   [&](const Tracked& entry) { return entry.ball == ball; });
+        const platform::Vector3 p = table.InverseTransformPoint(ball->transform().position());
         if (found == tracked_.end()) {
+            // Out of a device onto the playfield: the ball it took, back in play.
+            if (!away_.empty() && p.x <= plungerLaneX) {
+                tracked_.push_back({ball, away_.front(), now, p.z});
+                away_.erase(away_.begin());
+                continue;
+            }
+            // A serve at the plunger: no ball still inside a device is coming back.
+            away_.clear();
             figures_.balls += 1;
             Print("ball served: game " + std::to_string(figures_.games + 1) + ", ball " +
                   std::to_string(pinball->life));
-            tracked_.push_back({ball, now, now});
+            tracked_.push_back({ball, now, now, p.z});
             continue;
         }
-        const platform::Vector3 p = table.InverseTransformPoint(ball->transform().position());
+        found->lastZ = p.z;
         const bool outside =
             glm::any(glm::lessThan(p, boundsMin)) || glm::any(glm::greaterThan(p, boundsMax));
         if (outside) {

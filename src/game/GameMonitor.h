@@ -27,8 +27,12 @@ public:
     // Table-local bounds: a ball outside has escaped.
     platform::Vector3 boundsMin{-6.0f, -2.0f, -12.0f};
     platform::Vector3 boundsMax{6.0f, 4.0f, 12.0f};
-    // Table-local x beyond which a ball is in the plunger lane.
-    float plungerLaneX = 4.0f;
+    // Table-local x beyond which a ball is in the plunger lane: past the lane's wall (4.6),
+    // so a ball at rest in the right outlane still counts as stuck.
+    float plungerLaneX = 4.7f;
+    // Table-local z below which a ball that leaves the table has drained. One that leaves
+    // above it went into a device (the warp) that gives it back: the same ball plays on.
+    float drainZ = -8.0f;
     float stuckSeconds = 10.0f;
     // With a player at the table, this long without a ball on it means the table cannot
     // serve: the run stops as failed (0: never).
@@ -58,6 +62,7 @@ private:
         platform::Ref<BallScript> ball;
         double servedAt = 0.0;
         double stillSince = 0.0;
+        float lastZ = 0.0f;
     };
     void Print(const std::string& line) const;
     void Rescue(BallScript& ball);
@@ -66,6 +71,8 @@ private:
     std::string failure_;
     double lastBallAt_ = 0.0;
     std::vector<Tracked> tracked_;
+    // When each ball now inside a device was served.
+    std::vector<double> away_;
     std::function<void(const std::string&)> printer_;
 };
 
