@@ -4,7 +4,8 @@
 // MAX_POINT_LIGHTS point lights. VERTEXLIT lights per vertex (what stands still is drawn
 // this way at most quality levels: a pixel then costs one texture read); SHADOWS darkens the
 // directional light with the shadow map per pixel, in either path; REFLECT mirrors a drawn
-// environment per pixel (chrome ball, metal rails).
+// environment per pixel (chrome ball, metal rails); GLOWMASK (opaque surfaces, when lamps
+// bloom) writes 1 - the surface's glow (_GlowColor, or _EmissionColor) into alpha.
 // The renderer puts the version line and the variant defines in front of this file.
 
 #define MAX_POINT_LIGHTS 8
@@ -28,6 +29,7 @@ uniform vec4 _AmbientLight;
 uniform vec4 _ShadowColor;
 uniform float _LightmapOpacity;
 uniform float _Metallic;
+uniform vec4 _GlowColor;
 
 VARYING vec3 v_worldPos;
 VARYING vec3 v_normal;
@@ -46,13 +48,22 @@ VARYING vec4 v_shadowPos;
 
 #ifdef REFLECT
 // The room a metal surface mirrors, drawn rather than stored: a violet night sky above, the
-// blue playfield and the cabinet's warm light below, two strip lights overhead.
+// blue playfield and the cabinet's warm light below, two strip lights overhead. With ENVMAP
+// the views taken from the scene replace it wherever they show something (alpha 1); the strip
+// lights shine on top.
+#ifdef ENVMAP
+uniform samplerCube tb_Environment;
+#endif
 vec3 Environment(vec3 R) {
     float up = R.y;
     vec3 sky = mix(vec3(0.78, 0.72, 0.86), vec3(0.30, 0.24, 0.50), clamp(up * 1.4, 0.0, 1.0));
     vec3 ground = mix(vec3(0.62, 0.50, 0.38), vec3(0.22, 0.26, 0.45), clamp(-up * 2.0, 0.0, 1.0));
     vec3 env = up >= 0.0 ? sky : ground;
     env += vec3(1.0, 0.95, 0.85) * smoothstep(0.06, 0.0, abs(up - 0.05)) * 0.6;
+#ifdef ENVMAP
+    vec4 seen = texture(tb_Environment, R);
+    env = mix(env, seen.rgb, seen.a);
+#endif
     float strip = max(dot(R, normalize(vec3(0.4, 0.85, -0.35))), 0.0);
     float strip2 = max(dot(R, normalize(vec3(-0.5, 0.8, 0.3))), 0.0);
     env += vec3(2.2, 2.1, 2.0) * (pow(strip, 40.0) + 0.8 * pow(strip2, 30.0));
@@ -189,6 +200,14 @@ void main() {
 #ifdef EMISSION
     rgb += _EmissionColor.rgb;
 #endif
+#ifdef GLOWMASK
+    float glow = max(_GlowColor.r, max(_GlowColor.g, _GlowColor.b));
+#ifdef EMISSION
+    glow = max(glow, max(_EmissionColor.r, max(_EmissionColor.g, _EmissionColor.b)));
+#endif
+    o_color = vec4(rgb, 1.0 - clamp(glow, 0.0, 1.0));
+#else
     o_color = vec4(rgb, albedo.a);
+#endif
 }
 #endif

@@ -22,6 +22,7 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Button.h"
+#include "settings/CameraSettings.h"
 #include "table/BallScript.h"
 #include "table/PinballScript.h"
 #include "table/PlungerScript.h"
@@ -198,6 +199,10 @@ int Run(app::CommandLine line) {
             for (std::size_t i = 0; i < rig.componentCount(); ++i)
                 rig.component(i).SetEnabled(false);
         }
+        // Nor is there a player at the camera controls: started, their panels would store
+        // what they show, and a headless run would rewrite a player's camera settings.
+        if (auto* controls = scene.FindComponent<game::CameraSettings>())
+            controls->object().SetActive(false);
     }
     Helpers helpers;
     if (line.headless || line.autoplay || tape) helpers = AddHelpers(scene, *pinball, line);

@@ -1,9 +1,8 @@
 #include "cameras/RTSCamera.h"
 
-#include "platform/core/Log.h"
+#include "cameras/CameraMotion.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
-#include "settings/RTSCameraSettings.h"
 
 namespace game {
 
@@ -48,20 +47,8 @@ void RTSCamera::Reflect(platform::TypeBuilder<RTSCamera>& t) {
         .Field("position", &RTSCamera::position)
         .Field("orbit", &RTSCamera::orbit)
         .Field("input", &RTSCamera::input)
-        .Field("mobile", &RTSCamera::mobile)
-        .Operation("IsEditing", &RTSCamera::IsEditing);
-}
-
-void RTSCamera::OnEnable() {
-    editingRegistration.Join(RTSCameraSettings::IsEditing, [this](bool e) { IsEditing(e); });
-}
-
-void RTSCamera::OnDisable() {
-    editingRegistration.Drop();
-}
-
-void RTSCamera::IsEditing(bool editing) {
-    editingSettings = editing;
+        .Field("mobile", &RTSCamera::mobile);
+    ReflectEditing(t);
 }
 
 void RTSCamera::Start() {
@@ -94,32 +81,19 @@ void RTSCamera::Update() {
 void RTSCamera::ReadInput() {
     if (mobile.useMobileInput) {
         singleTouch->UpdateTouchInput();
-        multiTouch->RegisterSpins();
-        multiTouch->RegisterPinches();
-        zoomInput = -multiTouch->PinchInput();
-        orbitInput = multiTouch->SpinInput();
+        camera::ReadTouch(*multiTouch, zoomInput, orbitInput);
         return;
     }
-    if (auto pan = platform::Input::TryGetAxis(input.PAN)) {
-        panInput = *pan;
-    } else {
-        platform::Log::Info("Invalid pan input. Please insert a valid value such as Fire1");
-    }
-    if (auto turn = platform::Input::TryGetAxis(input.ORBIT_Y)) {
-        orbitInput = *turn;
-    } else {
-        platform::Log::Info("Invalid orbit input. Please insert a valid value such as Fire2");
-    }
+    camera::ReadAxis(input.PAN, panInput,
+                     "Invalid pan input. Please insert a valid value such as Fire1");
+    camera::ReadAxis(input.ORBIT_Y, orbitInput,
+                     "Invalid orbit input. Please insert a valid value such as Fire2");
     zoomInput = platform::Input::GetAxis(input.ZOOM);
 }
 
 void RTSCamera::Zoom() {
-    position.newDistance -= zoomInput;
-    position.newDistance =
-        platform::math::Clamp(position.newDistance, position.maxZoom, position.minZoom);
-    position.distanceFromGround =
-        platform::math::Lerp(position.distanceFromGround, position.newDistance,
-                             position.zoomSmooth * platform::Time::deltaTime());
+    camera::ZoomToward(position.distanceFromGround, position.newDistance, -zoomInput,
+                       position.maxZoom, position.minZoom, position.zoomSmooth);
 }
 
 void RTSCamera::AxisTurn() {

@@ -3,17 +3,19 @@
 #include <memory>
 #include <string>
 
-#include "cameras/EventRegistration.h"
 #include "cameras/MultitouchHandler.h"
+#include "cameras/PanelCamera.h"
 #include "cameras/TouchHandler.h"
 #include "platform/core/SceneObject.h"
 
 namespace game {
 
+class RTSCameraSettings;
+
 // The free strategy camera: hovers at a set distance from the ground point it looks at,
 // pitched down, and pans, turns and zooms by input axes or, in touch mode, by one finger
 // (pan) and two (pinch to zoom, twist to turn). It keeps its height over the ground layers.
-class RTSCamera : public platform::Component {
+class RTSCamera : public PanelCamera<RTSCamera, RTSCameraSettings> {
 public:
     static constexpr std::string_view kTypeName = "RTSCamera";
     static void Reflect(platform::TypeBuilder<RTSCamera>& t);
@@ -63,14 +65,9 @@ public:
     InputSettings input;
     MobileSettings mobile;
 
-    void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
-
-    void IsEditing(bool editing);
-    bool editing() const { return editingSettings; }
 
 private:
     void ReadInput();
@@ -87,9 +84,7 @@ private:
     float orbitInput = 0.0f;
     float zoomInput = 0.0f;
     int panDirection = 0;
-    bool editingSettings = false;
     platform::Vector3 targetPos{0.0f};
-    EventRegistration editingRegistration;
 };
 
 }  // namespace game

@@ -1,12 +1,12 @@
 #include "cameras/StandardCamera.h"
 
+#include "cameras/CameraMotion.h"
 #include "cameras/CollisionHandler.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/debug/DebugDraw.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
-#include "settings/StandardCameraSettings.h"
 
 namespace game {
 
@@ -56,16 +56,8 @@ void StandardCamera::Reflect(platform::TypeBuilder<StandardCamera>& t) {
         .Field("orbit", &StandardCamera::orbit)
         .Field("input", &StandardCamera::input)
         .Field("debug", &StandardCamera::debug)
-        .Operation("SetCameraTarget", &StandardCamera::SetCameraTarget)
-        .Operation("IsEditing", &StandardCamera::IsEditing);
-}
-
-void StandardCamera::OnEnable() {
-    editingRegistration.Join(StandardCameraSettings::IsEditing, [this](bool e) { IsEditing(e); });
-}
-
-void StandardCamera::OnDisable() {
-    editingRegistration.Drop();
+        .Operation("SetCameraTarget", &StandardCamera::SetCameraTarget);
+    ReflectEditing(t);
 }
 
 void StandardCamera::Start() {
@@ -87,10 +79,6 @@ void StandardCamera::SetCameraTarget(platform::SceneObject* t) {
     if (!t) platform::Log::Error("Your camera needs a target.");
 }
 
-void StandardCamera::IsEditing(bool editing) {
-    editingSettings = editing;
-}
-
 void StandardCamera::Update() {
     ReadInput();
     ZoomInOnTarget();
@@ -100,11 +88,7 @@ void StandardCamera::Update() {
 void StandardCamera::ReadInput() {
     if (input.allowZoomInput) zoomInput = platform::Input::GetAxisRaw(input.ZOOM);
     if (editingSettings) return;
-    if (auto orbitValue = platform::Input::TryGetAxisRaw(input.MOUSE_ORBIT)) {
-        mouseOrbitInput = *orbitValue;
-    } else {
-        platform::Log::Info("Invalid orbit input. Please insert a valid value such as Fire1");
-    }
+    camera::ReadAxisRaw(input.MOUSE_ORBIT, mouseOrbitInput, camera::kInvalidOrbitInput);
 }
 
 void StandardCamera::ZoomInOnTarget() {
@@ -163,12 +147,7 @@ void StandardCamera::MoveToTarget() {
             targetPos + r * Vector3(0.0f, 0.0f, 1.0f) * position.adjustmentDistance;
         goal = adjustedDestination;
     }
-    if (position.smoothFollow) {
-        self.SetPosition(platform::math::SmoothDamp(self.position(), goal, camVel, position.smooth,
-                                                    platform::Time::deltaTime()));
-    } else {
-        self.SetPosition(goal);
-    }
+    camera::FollowTo(self, goal, position.smoothFollow, camVel, position.smooth);
 }
 
 void StandardCamera::LookAtTarget() {

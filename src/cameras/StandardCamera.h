@@ -2,16 +2,17 @@
 
 #include <string>
 
-#include "cameras/EventRegistration.h"
+#include "cameras/PanelCamera.h"
 #include "platform/core/SceneObject.h"
 
 namespace game {
 
 class CollisionHandler;
+class StandardCameraSettings;
 
 // The orbiting follow camera: stands at a signed distance from a look-at point above its
 // target, orbits and zooms by input, and pulls in when scenery cuts into the view.
-class StandardCamera : public platform::Component {
+class StandardCamera : public PanelCamera<StandardCamera, StandardCameraSettings> {
 public:
     static constexpr std::string_view kTypeName = "StandardCamera";
     static void Reflect(platform::TypeBuilder<StandardCamera>& t);
@@ -63,15 +64,11 @@ public:
     InputSettings input;
     DebugSettings debug;
 
-    void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
 
     void SetCameraTarget(platform::SceneObject* t);
-    void IsEditing(bool editing);
-    bool editing() const { return editingSettings; }
 
 private:
     void MoveToTarget();
@@ -88,8 +85,6 @@ private:
     platform::Vector3 camVel{0.0f};
     float zoomInput = 0.0f;
     float mouseOrbitInput = 0.0f;
-    bool editingSettings = false;
-    EventRegistration editingRegistration;
 };
 
 }  // namespace game

@@ -1,9 +1,9 @@
 #include "cameras/TopDownCamera.h"
 
+#include "cameras/CameraMotion.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
-#include "settings/TopDownCameraSettings.h"
 
 namespace game {
 
@@ -46,20 +46,8 @@ void TopDownCamera::Reflect(platform::TypeBuilder<TopDownCamera>& t) {
         .Field("orbit", &TopDownCamera::orbit)
         .Field("input", &TopDownCamera::input)
         .Field("mobile", &TopDownCamera::mobile)
-        .Operation("SetCameraTarget", &TopDownCamera::SetCameraTarget)
-        .Operation("IsEditing", &TopDownCamera::IsEditing);
-}
-
-void TopDownCamera::OnEnable() {
-    editingRegistration.Join(TopDownCameraSettings::IsEditing, [this](bool e) { IsEditing(e); });
-}
-
-void TopDownCamera::OnDisable() {
-    editingRegistration.Drop();
-}
-
-void TopDownCamera::IsEditing(bool editing) {
-    editingSettings = editing;
+        .Operation("SetCameraTarget", &TopDownCamera::SetCameraTarget);
+    ReflectEditing(t);
 }
 
 void TopDownCamera::SetCameraTarget(platform::SceneObject* t) {
@@ -81,27 +69,17 @@ void TopDownCamera::Update() {
 
 void TopDownCamera::ReadInput() {
     if (mobile.useMobileInput) {
-        multiTouch->RegisterSpins();
-        multiTouch->RegisterPinches();
-        zoomInput = -multiTouch->PinchInput();
-        mouseOrbitInput = multiTouch->SpinInput();
+        camera::ReadTouch(*multiTouch, zoomInput, mouseOrbitInput);
         return;
     }
-    if (auto orbitValue = platform::Input::TryGetAxisRaw(input.MOUSE_ORBIT)) {
-        mouseOrbitInput = *orbitValue;
-    } else {
-        platform::Log::Info("Invalid orbit input. Please insert a valid value such as Fire1");
-    }
+    camera::ReadAxisRaw(input.MOUSE_ORBIT, mouseOrbitInput, camera::kInvalidOrbitInput);
     zoomInput = platform::Input::GetAxisRaw(input.ZOOM);
 }
 
 void TopDownCamera::Zoom() {
-    position.newDistance += zoomInput * position.zoomStep;
-    position.newDistance =
-        platform::math::Clamp(position.newDistance, position.minZoom, position.maxZoom);
-    position.distanceFromTarget =
-        platform::math::Lerp(position.distanceFromTarget, position.newDistance,
-                             position.zoomSmooth * platform::Time::deltaTime());
+    camera::ZoomToward(position.distanceFromTarget, position.newDistance,
+                       zoomInput * position.zoomStep, position.minZoom, position.maxZoom,
+                       position.zoomSmooth);
 }
 
 void TopDownCamera::FixedUpdate() {
@@ -116,12 +94,7 @@ void TopDownCamera::MoveToTarget() {
     const platform::Quaternion r = platform::math::Euler({orbit.xRotation, orbit.yRotation, 0.0f});
     destination = target->transform().position() +
                   r * Vector3(0.0f, 0.0f, -1.0f) * position.distanceFromTarget;
-    if (position.smoothFollow) {
-        self.SetPosition(platform::math::SmoothDamp(self.position(), destination, camVelocity,
-                                                    position.smooth, platform::Time::deltaTime()));
-    } else {
-        self.SetPosition(destination);
-    }
+    camera::FollowTo(self, destination, position.smoothFollow, camVelocity, position.smooth);
 }
 
 void TopDownCamera::LookAtTarget() {

@@ -3,15 +3,17 @@
 #include <memory>
 #include <string>
 
-#include "cameras/EventRegistration.h"
 #include "cameras/MultitouchHandler.h"
+#include "cameras/PanelCamera.h"
 #include "platform/core/SceneObject.h"
 
 namespace game {
 
+class TopDownCameraSettings;
+
 // A steep, high camera that follows its target from a fixed pitch; the player turns it
 // about the vertical and zooms it between two limits, by input axes or by two fingers.
-class TopDownCamera : public platform::Component {
+class TopDownCamera : public PanelCamera<TopDownCamera, TopDownCameraSettings> {
 public:
     static constexpr std::string_view kTypeName = "TopDownCamera";
     static void Reflect(platform::TypeBuilder<TopDownCamera>& t);
@@ -60,15 +62,11 @@ public:
     InputSettings input;
     MobileSettings mobile;
 
-    void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
 
     void SetCameraTarget(platform::SceneObject* t);
-    void IsEditing(bool editing);
-    bool editing() const { return editingSettings; }
 
 private:
     void ReadInput();
@@ -82,8 +80,6 @@ private:
     platform::Vector3 camVelocity{0.0f};
     float mouseOrbitInput = 0.0f;
     float zoomInput = 0.0f;
-    bool editingSettings = false;
-    EventRegistration editingRegistration;
 };
 
 }  // namespace game

@@ -33,6 +33,7 @@ void TeleportScript::OnTriggerEnter(platform::Collider& other) {
     // teleport lets it roll on instead.
     if (!pinball || !positionTo) return;
     isExtraBall = ball->extraBall;
+    ++ballsSwallowed_;
     pinball->DestroyBall(&ball->object());
     if (sensorPush) sensorPush->sensorEnabled = true;
     if (audioDrop) audioDrop->Play();
@@ -48,6 +49,7 @@ void TeleportScript::Teleport() {
     if (auto* arrival = positionTo->GetComponent<TeleportScript>()) {
         arrival->temporaryDisabled = true;
     }
+    ++ballsSent_;
     pinball->CreateNewBallAtPosition(positionTo.get(), isExtraBall);
     if (audioPush) audioPush->Play();
 }

@@ -31,10 +31,15 @@ public:
     void Teleport();
 
     bool isTemporaryDisabled() const { return temporaryDisabled; }
+    // Balls swallowed and balls sent on so far: a watcher tells a warp from a drain by them.
+    int ballsSwallowed() const { return ballsSwallowed_; }
+    int ballsSent() const { return ballsSent_; }
 
 private:
     bool temporaryDisabled = false;
     bool isExtraBall = false;
+    int ballsSwallowed_ = 0;
+    int ballsSent_ = 0;
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@ namespace game {
 
 class PinballScript;
 class BallScript;
+class TeleportScript;
 
 // Watches the table in headless runs: prints a line per game event, keeps the run's figures,
 // and rescues balls that left the table or stopped dead outside the plunger lane (counting
@@ -30,9 +31,6 @@ public:
     // Table-local x beyond which a ball is in the plunger lane: past the lane's wall (4.6),
     // so a ball at rest in the right outlane still counts as stuck.
     float plungerLaneX = 4.7f;
-    // Table-local z below which a ball that leaves the table has drained. One that leaves
-    // above it went into a device (the warp) that gives it back: the same ball plays on.
-    float drainZ = -8.0f;
     float stuckSeconds = 10.0f;
     // With a player at the table, this long without a ball on it means the table cannot
     // serve: the run stops as failed (0: never).
@@ -40,6 +38,7 @@ public:
 
     struct Figures {
         int games = 0;
+        // Balls put in play: a ball that goes through a warp is still the same ball.
         int balls = 0;
         int scoreMax = 0;
         int escapedBalls = 0;
@@ -62,17 +61,35 @@ private:
         platform::Ref<BallScript> ball;
         double servedAt = 0.0;
         double stillSince = 0.0;
-        float lastZ = 0.0f;
+        platform::Vector3 lastPosition{0.0f};
+    };
+    // A warp on the table and how many balls it had swallowed and sent on when last looked at.
+    struct Warp {
+        platform::Ref<TeleportScript> teleport;
+        int swallowed = 0;
+        int sent = 0;
+    };
+    // A ball inside a warp; once sent on, where it comes out.
+    struct Warping {
+        Tracked entry;
+        const TeleportScript* warp = nullptr;
+        bool sent = false;
+        platform::Vector3 exit{0.0f};
     };
     void Print(const std::string& line) const;
     void Rescue(BallScript& ball);
+    void Drained(const Tracked& entry, double now);
+    void FollowWarps();
+    void TakeBackFromWarps(double now);
 
     Figures figures_;
     std::string failure_;
     double lastBallAt_ = 0.0;
     std::vector<Tracked> tracked_;
-    // When each ball now inside a device was served.
-    std::vector<double> away_;
+    std::vector<Warp> warps_;
+    std::vector<Warping> warping_;
+    // Balls gone from the table since the last step, not yet known as drained or warped.
+    std::vector<Tracked> vanished_;
     std::function<void(const std::string&)> printer_;
 };
 

@@ -10,6 +10,9 @@ const platform::Name kBlink("Blink");
 const platform::Name kSetLightOn("SetLightOn");
 const platform::Name kSetLightOff("SetLightOff");
 constexpr platform::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr platform::Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
+// A lit lamp sheds a pool of its colour on the playfield around it.
+const platform::Name kGlowColor("_GlowColor");
 }  // namespace
 
 void LightScript::Reflect(platform::TypeBuilder<LightScript>& t) {
@@ -66,9 +69,12 @@ void LightScript::ColourLitMesh(const platform::Color& color) {
     if (platform::Material* material = lightOn->material()) material->SetColor(color);
 }
 
-void LightScript::ColourOwnRenderer(const platform::Color& color) {
+void LightScript::ColourOwnRenderer(const platform::Color& color, bool lit) {
     if (!_renderer) return;
-    if (platform::Material* material = _renderer->material()) material->SetColor(color);
+    if (platform::Material* material = _renderer->material()) {
+        material->SetColor(color);
+        material->SetColor(kGlowColor, lit ? color : kBlack);
+    }
 }
 
 void LightScript::Init() {
@@ -86,13 +92,13 @@ void LightScript::Init() {
 void LightScript::SetLightOn() {
     ShowLitMesh(true);
     if (resetAfterWait) Invoke(kSetLightOff, waitForReset);
-    ColourOwnRenderer(colorEnabled);
+    ColourOwnRenderer(colorEnabled, true);
     _lightOn = true;
 }
 
 void LightScript::SetLightOff() {
     ShowLitMesh(false);
-    ColourOwnRenderer(colorDisabled);
+    ColourOwnRenderer(colorDisabled, false);
     _lightOn = false;
 }
 

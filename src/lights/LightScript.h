@@ -73,7 +73,7 @@ public:
 private:
     void ShowLitMesh(bool shown);
     void ColourLitMesh(const platform::Color& color);
-    void ColourOwnRenderer(const platform::Color& color);
+    void ColourOwnRenderer(const platform::Color& color, bool lit);
 
     bool blinkStatus = false;
     float blinkTime = 0.0f;

@@ -1,13 +1,46 @@
 #include "settings/FPSCameraSettings.h"
 
-#include "cameras/FPSCamera.h"
-#include "platform/render/Camera.h"
-#include "platform/settings/Settings.h"
-#include "settings/PanelFields.h"
-
 namespace game {
 
 TB_REGISTER_TYPE(FPSCameraSettings);
+
+namespace {
+
+using Panel = FPSCameraSettings;
+using Keys = CameraSettings;
+using Cam = FPSCamera;
+using Slider = panel::Row<Panel, platform::Slider, Cam>;
+using Toggle = panel::Row<Panel, platform::Toggle, Cam>;
+
+// The panel's widgets with their keys, governed fields and factory values.
+const Slider kYOffset{&Panel::yOffsetField, &Panel::SetYOffset, &Keys::FPS_LOCAL_Y_OFFSET,
+                      [](Cam& c) -> float& { return c.targetYOffset; }, 2.0f};
+const Toggle kUseSmoothLook{&Panel::useSmoothLookField, &Panel::SetUseSmoothLook,
+                            &Keys::FPS_USE_SMOOTH_LOOK,
+                            [](Cam& c) -> bool& { return c.smoothLook; }, true};
+const Slider kSmoothLookTime{&Panel::smoothLookTimeField, &Panel::SetSmoothLookTime,
+                             &Keys::FPS_SMOOTH_LOOK_TIME,
+                             [](Cam& c) -> float& { return c.smoothLookTime; }, 10.0f};
+const Slider kXSensitivity{&Panel::xSensitivityField, &Panel::SetXSensitivity,
+                           &Keys::FPS_X_LOOK_SENSITIVITY,
+                           [](Cam& c) -> float& { return c.XSensitivity; }, 200.0f};
+const Slider kYSensitivity{&Panel::ySensitivityField, &Panel::SetYSensitivity,
+                           &Keys::FPS_Y_LOOK_SENSITIVITY,
+                           [](Cam& c) -> float& { return c.YSensitivity; }, 320.0f};
+const Toggle kUseBounce{&Panel::useBounceField, &Panel::SetUseBounce, &Keys::FPS_USE_BOUNCE,
+                        [](Cam& c) -> bool& { return c.useBounce; }, true};
+const Slider kBounceFrequency{&Panel::bounceFrequencyField, &Panel::SetBounceFrequency,
+                              &Keys::FPS_BOUNCE_FREQUENCY,
+                              [](Cam& c) -> float& { return c.bounceFrequency; }, 4.0f};
+const Slider kBounceAmplitude{&Panel::bounceAmplitudeField, &Panel::SetBounceAmplitude,
+                              &Keys::FPS_BOUNCE_AMPLITUDE,
+                              [](Cam& c) -> float& { return c.bounceAmplitude; }, 2.0f};
+
+// Fill and reset order.
+const auto kRows = std::tie(kYOffset, kUseSmoothLook, kSmoothLookTime, kXSensitivity, kYSensitivity,
+                            kUseBounce, kBounceFrequency, kBounceAmplitude);
+
+}  // namespace
 
 void FPSCameraSettings::Reflect(platform::TypeBuilder<FPSCameraSettings>& t) {
     t.Field("yOffsetField", &FPSCameraSettings::yOffsetField)
@@ -31,95 +64,43 @@ void FPSCameraSettings::Reflect(platform::TypeBuilder<FPSCameraSettings>& t) {
 }
 
 void FPSCameraSettings::InitializeSettings() {
-    platform::Camera* main = platform::Camera::main();
-    camera = main ? main->object().GetComponent<FPSCamera>() : nullptr;
-    const CameraSettings* keys = panel::Keys();
-    if (!keys) return;
-    panel::Fill(*this, yOffsetField, keys->FPS_LOCAL_Y_OFFSET(),
-                camera ? camera->targetYOffset : 0.0f, &FPSCameraSettings::SetYOffset);
-    panel::Fill(*this, useSmoothLookField, keys->FPS_USE_SMOOTH_LOOK(),
-                camera && camera->smoothLook, &FPSCameraSettings::SetUseSmoothLook);
-    panel::Fill(*this, smoothLookTimeField, keys->FPS_SMOOTH_LOOK_TIME(),
-                camera ? camera->smoothLookTime : 0.0f, &FPSCameraSettings::SetSmoothLookTime);
-    panel::Fill(*this, xSensitivityField, keys->FPS_X_LOOK_SENSITIVITY(),
-                camera ? camera->XSensitivity : 0.0f, &FPSCameraSettings::SetXSensitivity);
-    panel::Fill(*this, ySensitivityField, keys->FPS_Y_LOOK_SENSITIVITY(),
-                camera ? camera->YSensitivity : 0.0f, &FPSCameraSettings::SetYSensitivity);
-    panel::Fill(*this, useBounceField, keys->FPS_USE_BOUNCE(), camera && camera->useBounce,
-                &FPSCameraSettings::SetUseBounce);
-    panel::Fill(*this, bounceFrequencyField, keys->FPS_BOUNCE_FREQUENCY(),
-                camera ? camera->bounceFrequency : 0.0f, &FPSCameraSettings::SetBounceFrequency);
-    panel::Fill(*this, bounceAmplitudeField, keys->FPS_BOUNCE_AMPLITUDE(),
-                camera ? camera->bounceAmplitude : 0.0f, &FPSCameraSettings::SetBounceAmplitude);
+    Fill(kRows);
 }
 
 void FPSCameraSettings::Reset() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys) return;
-    platform::Settings::SetFloat(keys->FPS_LOCAL_Y_OFFSET(), 2.0f);
-    panel::StoreFlag(keys->FPS_USE_SMOOTH_LOOK(), true);
-    platform::Settings::SetFloat(keys->FPS_SMOOTH_LOOK_TIME(), 10.0f);
-    platform::Settings::SetFloat(keys->FPS_X_LOOK_SENSITIVITY(), 200.0f);
-    platform::Settings::SetFloat(keys->FPS_Y_LOOK_SENSITIVITY(), 320.0f);
-    panel::StoreFlag(keys->FPS_USE_BOUNCE(), true);
-    platform::Settings::SetFloat(keys->FPS_BOUNCE_FREQUENCY(), 4.0f);
-    platform::Settings::SetFloat(keys->FPS_BOUNCE_AMPLITUDE(), 2.0f);
-    InitializeSettings();
+    ResetTo(kRows);
 }
 
 void FPSCameraSettings::SetYOffset() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !yOffsetField) return;
-    panel::Store(*yOffsetField, keys->FPS_LOCAL_Y_OFFSET(),
-                 camera ? &camera->targetYOffset : nullptr);
+    Apply(kYOffset);
 }
 
 void FPSCameraSettings::SetUseSmoothLook() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !useSmoothLookField) return;
-    panel::Store(*useSmoothLookField, keys->FPS_USE_SMOOTH_LOOK(),
-                 camera ? &camera->smoothLook : nullptr);
+    Apply(kUseSmoothLook);
 }
 
 void FPSCameraSettings::SetSmoothLookTime() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !smoothLookTimeField) return;
-    panel::Store(*smoothLookTimeField, keys->FPS_SMOOTH_LOOK_TIME(),
-                 camera ? &camera->smoothLookTime : nullptr);
+    Apply(kSmoothLookTime);
 }
 
 void FPSCameraSettings::SetXSensitivity() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !xSensitivityField) return;
-    panel::Store(*xSensitivityField, keys->FPS_X_LOOK_SENSITIVITY(),
-                 camera ? &camera->XSensitivity : nullptr);
+    Apply(kXSensitivity);
 }
 
 void FPSCameraSettings::SetYSensitivity() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !ySensitivityField) return;
-    panel::Store(*ySensitivityField, keys->FPS_Y_LOOK_SENSITIVITY(),
-                 camera ? &camera->YSensitivity : nullptr);
+    Apply(kYSensitivity);
 }
 
 void FPSCameraSettings::SetUseBounce() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !useBounceField) return;
-    panel::Store(*useBounceField, keys->FPS_USE_BOUNCE(), camera ? &camera->useBounce : nullptr);
+    Apply(kUseBounce);
 }
 
 void FPSCameraSettings::SetBounceFrequency() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !bounceFrequencyField) return;
-    panel::Store(*bounceFrequencyField, keys->FPS_BOUNCE_FREQUENCY(),
-                 camera ? &camera->bounceFrequency : nullptr);
+    Apply(kBounceFrequency);
 }
 
 void FPSCameraSettings::SetBounceAmplitude() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !bounceAmplitudeField) return;
-    panel::Store(*bounceAmplitudeField, keys->FPS_BOUNCE_AMPLITUDE(),
-                 camera ? &camera->bounceAmplitude : nullptr);
+    Apply(kBounceAmplitude);
 }
 
 }  // namespace game

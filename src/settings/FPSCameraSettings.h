@@ -1,17 +1,16 @@
 #pragma once
 
-#include "platform/core/SceneObject.h"
+#include "cameras/FPSCamera.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "settings/CameraSettingsPanel.h"
 
 namespace game {
-
-class FPSCamera;
 
 // The first-person camera's settings panel: shows the stored values, applies each change at once
 // to the camera on the main camera's object and stores it under its key.
 // The setters are bound in scene data to their widgets' change notifications.
-class FPSCameraSettings : public platform::Component {
+class FPSCameraSettings : public CameraSettingsPanel<FPSCameraSettings, FPSCamera> {
 public:
     static constexpr std::string_view kTypeName = "FPSCameraSettings";
     static void Reflect(platform::TypeBuilder<FPSCameraSettings>& t);
@@ -38,9 +37,6 @@ public:
     void SetUseBounce();
     void SetBounceFrequency();
     void SetBounceAmplitude();
-
-private:
-    platform::Ref<FPSCamera> camera;
 };
 
 }  // namespace game

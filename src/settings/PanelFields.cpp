@@ -85,21 +85,29 @@ void ShowStored(platform::InputField& input, const std::string& key, const std::
 
 void Store(const platform::Slider& slider, const std::string& key, float* field) {
     if (field) *field = slider.value;
-    platform::Settings::SetFloat(key, slider.value);
+    StoreValue(key, slider.value);
 }
 
 void Store(const platform::Toggle& toggle, const std::string& key, bool* field) {
     if (field) *field = toggle.isOn;
-    StoreFlag(key, toggle.isOn);
+    StoreValue(key, toggle.isOn);
 }
 
 void Store(const platform::InputField& input, const std::string& key, std::string* field) {
     if (field) *field = input.text;
-    platform::Settings::SetString(key, input.text);
+    StoreValue(key, input.text);
 }
 
-void StoreFlag(const std::string& key, bool on) {
+void StoreValue(const std::string& key, float value) {
+    platform::Settings::SetFloat(key, value);
+}
+
+void StoreValue(const std::string& key, bool on) {
     platform::Settings::SetInt(key, on ? 1 : 0);
+}
+
+void StoreValue(const std::string& key, const std::string& text) {
+    platform::Settings::SetString(key, text);
 }
 
 }  // namespace game::panel

@@ -1,13 +1,53 @@
 #include "settings/RTSCameraSettings.h"
 
-#include "cameras/RTSCamera.h"
-#include "platform/render/Camera.h"
-#include "platform/settings/Settings.h"
-#include "settings/PanelFields.h"
-
 namespace game {
 
 TB_REGISTER_TYPE(RTSCameraSettings);
+
+namespace {
+
+using Panel = RTSCameraSettings;
+using Keys = CameraSettings;
+using Cam = RTSCamera;
+using Slider = panel::Row<Panel, platform::Slider, Cam>;
+using Toggle = panel::Row<Panel, platform::Toggle, Cam>;
+using Text = panel::Row<Panel, platform::InputField, Cam>;
+
+// The panel's widgets with their keys, governed fields and factory values.
+const Toggle kInvertPan{&Panel::invertPanField, &Panel::SetInverPan, &Keys::RTS_INVERT_PAN,
+                        [](Cam& c) -> bool& { return c.position.invertPan; }, true};
+const Slider kPanSmooth{&Panel::panSmoothField, &Panel::SetPanSmooth, &Keys::RTS_PAN_SMOOTH,
+                        [](Cam& c) -> float& { return c.position.panSmooth; }, 75.0f};
+const Text kPanInput{&Panel::panInputField, &Panel::SetPanInput, &Keys::RTS_PAN_INPUT,
+                     [](Cam& c) -> std::string& { return c.input.PAN; }, "Fire1"};
+const Slider kDistance{&Panel::distanceField, &Panel::SetDistance, &Keys::RTS_DISTANCE,
+                       [](Cam& c) -> float& { return c.position.distanceFromGround; }, 40.0f};
+const Toggle kAllowZoom{&Panel::allowZoomField, &Panel::SetAllowZoom, &Keys::RTS_ALLOW_ZOOM,
+                        [](Cam& c) -> bool& { return c.position.allowZoom; }, true};
+const Slider kZoomSmooth{&Panel::zoomSmoothField, &Panel::SetZoomSmooth, &Keys::RTS_ZOOM_SMOOTH,
+                         [](Cam& c) -> float& { return c.position.zoomSmooth; }, 2.0f};
+const Slider kZoomStep{&Panel::zoomStepField, &Panel::SetZoomStep, &Keys::RTS_ZOOM_STEP,
+                       [](Cam& c) -> float& { return c.position.zoomStep; }, 10.0f};
+const Slider kMaxZoom{&Panel::maxZoomField, &Panel::SetMaxZoom, &Keys::RTS_MAX_ZOOM,
+                      [](Cam& c) -> float& { return c.position.maxZoom; }, 25.0f};
+const Slider kMinZoom{&Panel::minZoomField, &Panel::SetMinZoom, &Keys::RTS_MIN_ZOOM,
+                      [](Cam& c) -> float& { return c.position.minZoom; }, 80.0f};
+const Slider kXRotation{&Panel::xRotationField, &Panel::SetXRotation, &Keys::RTS_X_ROTATION,
+                        [](Cam& c) -> float& { return c.orbit.xRotation; }, 50.0f};
+const Slider kYOrbitSmooth{&Panel::yOrbitSmoothField, &Panel::SetYOrbitSmooth,
+                           &Keys::RTS_Y_ORBIT_SMOOTH,
+                           [](Cam& c) -> float& { return c.orbit.yOrbitSmooth; }, 100.0f};
+const Toggle kAllowOrbit{&Panel::allowOrbitField, &Panel::SetAllowOrbit, &Keys::RTS_ALLOW_ORBIT,
+                         [](Cam& c) -> bool& { return c.orbit.allowYOrbit; }, true};
+const Text kOrbitInput{&Panel::orbitInputField, &Panel::SetOrbitInput, &Keys::RTS_ORBIT_INPUT,
+                       [](Cam& c) -> std::string& { return c.input.ORBIT_Y; }, "Fire2"};
+
+// Fill and reset order.
+const auto kRows =
+    std::tie(kInvertPan, kPanSmooth, kPanInput, kDistance, kAllowZoom, kZoomSmooth, kZoomStep,
+             kMaxZoom, kMinZoom, kXRotation, kYOrbitSmooth, kAllowOrbit, kOrbitInput);
+
+}  // namespace
 
 void RTSCameraSettings::Reflect(platform::TypeBuilder<RTSCameraSettings>& t) {
     t.Field("invertPanField", &RTSCameraSettings::invertPanField)
@@ -41,153 +81,64 @@ void RTSCameraSettings::Reflect(platform::TypeBuilder<RTSCameraSettings>& t) {
 }
 
 void RTSCameraSettings::InitializeSettings() {
-    platform::Camera* main = platform::Camera::main();
-    camera = main ? main->object().GetComponent<RTSCamera>() : nullptr;
-    const CameraSettings* keys = panel::Keys();
-    if (!keys) return;
-    panel::Fill(*this, invertPanField, keys->RTS_INVERT_PAN(), camera && camera->position.invertPan,
-                &RTSCameraSettings::SetInverPan);
-    panel::Fill(*this, panSmoothField, keys->RTS_PAN_SMOOTH(),
-                camera ? camera->position.panSmooth : 0.0f, &RTSCameraSettings::SetPanSmooth);
-    panel::Fill(*this, panInputField, keys->RTS_PAN_INPUT(),
-                camera ? camera->input.PAN : std::string(), &RTSCameraSettings::SetPanInput);
-    panel::Fill(*this, distanceField, keys->RTS_DISTANCE(),
-                camera ? camera->position.distanceFromGround : 0.0f,
-                &RTSCameraSettings::SetDistance);
-    panel::Fill(*this, allowZoomField, keys->RTS_ALLOW_ZOOM(), camera && camera->position.allowZoom,
-                &RTSCameraSettings::SetAllowZoom);
-    panel::Fill(*this, zoomSmoothField, keys->RTS_ZOOM_SMOOTH(),
-                camera ? camera->position.zoomSmooth : 0.0f, &RTSCameraSettings::SetZoomSmooth);
-    panel::Fill(*this, zoomStepField, keys->RTS_ZOOM_STEP(),
-                camera ? camera->position.zoomStep : 0.0f, &RTSCameraSettings::SetZoomStep);
-    panel::Fill(*this, maxZoomField, keys->RTS_MAX_ZOOM(), camera ? camera->position.maxZoom : 0.0f,
-                &RTSCameraSettings::SetMaxZoom);
-    panel::Fill(*this, minZoomField, keys->RTS_MIN_ZOOM(), camera ? camera->position.minZoom : 0.0f,
-                &RTSCameraSettings::SetMinZoom);
-    panel::Fill(*this, xRotationField, keys->RTS_X_ROTATION(),
-                camera ? camera->orbit.xRotation : 0.0f, &RTSCameraSettings::SetXRotation);
-    panel::Fill(*this, yOrbitSmoothField, keys->RTS_Y_ORBIT_SMOOTH(),
-                camera ? camera->orbit.yOrbitSmooth : 0.0f, &RTSCameraSettings::SetYOrbitSmooth);
-    panel::Fill(*this, allowOrbitField, keys->RTS_ALLOW_ORBIT(),
-                camera && camera->orbit.allowYOrbit, &RTSCameraSettings::SetAllowOrbit);
-    panel::Fill(*this, orbitInputField, keys->RTS_ORBIT_INPUT(),
-                camera ? camera->input.ORBIT_Y : std::string(), &RTSCameraSettings::SetOrbitInput);
+    Fill(kRows);
 }
 
 void RTSCameraSettings::Reset() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys) return;
-    panel::StoreFlag(keys->RTS_INVERT_PAN(), true);
-    platform::Settings::SetFloat(keys->RTS_PAN_SMOOTH(), 75.0f);
-    platform::Settings::SetString(keys->RTS_PAN_INPUT(), "Fire1");
-    platform::Settings::SetFloat(keys->RTS_DISTANCE(), 40.0f);
-    panel::StoreFlag(keys->RTS_ALLOW_ZOOM(), true);
-    platform::Settings::SetFloat(keys->RTS_ZOOM_SMOOTH(), 2.0f);
-    platform::Settings::SetFloat(keys->RTS_ZOOM_STEP(), 10.0f);
-    platform::Settings::SetFloat(keys->RTS_MAX_ZOOM(), 25.0f);
-    platform::Settings::SetFloat(keys->RTS_MIN_ZOOM(), 80.0f);
-    platform::Settings::SetFloat(keys->RTS_X_ROTATION(), 50.0f);
-    platform::Settings::SetFloat(keys->RTS_Y_ORBIT_SMOOTH(), 100.0f);
-    panel::StoreFlag(keys->RTS_ALLOW_ORBIT(), true);
-    platform::Settings::SetString(keys->RTS_ORBIT_INPUT(), "Fire2");
-    InitializeSettings();
+    ResetTo(kRows);
 }
 
 void RTSCameraSettings::SetInverPan() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !invertPanField) return;
-    panel::Store(*invertPanField, keys->RTS_INVERT_PAN(),
-                 camera ? &camera->position.invertPan : nullptr);
+    Apply(kInvertPan);
 }
 
 void RTSCameraSettings::SetPanSmooth() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !panSmoothField) return;
-    panel::Store(*panSmoothField, keys->RTS_PAN_SMOOTH(),
-                 camera ? &camera->position.panSmooth : nullptr);
+    Apply(kPanSmooth);
 }
 
 void RTSCameraSettings::SetPanInput() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !panInputField) return;
-    panel::Store(*panInputField, keys->RTS_PAN_INPUT(), camera ? &camera->input.PAN : nullptr);
+    Apply(kPanInput);
 }
 
+// The zoom goal moves with the distance, so the zoom does not pull the camera back.
 void RTSCameraSettings::SetDistance() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !distanceField) return;
-    panel::Store(*distanceField, keys->RTS_DISTANCE(),
-                 camera ? &camera->position.distanceFromGround : nullptr);
-    if (camera) camera->position.newDistance = distanceField->value;
+    if (Apply(kDistance) && camera) camera->position.newDistance = distanceField->value;
 }
 
 void RTSCameraSettings::SetAllowZoom() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !allowZoomField) return;
-    panel::Store(*allowZoomField, keys->RTS_ALLOW_ZOOM(),
-                 camera ? &camera->position.allowZoom : nullptr);
+    Apply(kAllowZoom);
 }
 
 void RTSCameraSettings::SetZoomSmooth() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !zoomSmoothField) return;
-    panel::Store(*zoomSmoothField, keys->RTS_ZOOM_SMOOTH(),
-                 camera ? &camera->position.zoomSmooth : nullptr);
+    Apply(kZoomSmooth);
 }
 
 void RTSCameraSettings::SetZoomStep() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !zoomStepField) return;
-    panel::Store(*zoomStepField, keys->RTS_ZOOM_STEP(),
-                 camera ? &camera->position.zoomStep : nullptr);
+    Apply(kZoomStep);
 }
 
 void RTSCameraSettings::SetMaxZoom() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !maxZoomField) return;
-    panel::Store(*maxZoomField, keys->RTS_MAX_ZOOM(), camera ? &camera->position.maxZoom : nullptr);
+    Apply(kMaxZoom);
 }
 
 void RTSCameraSettings::SetMinZoom() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !minZoomField) return;
-    panel::Store(*minZoomField, keys->RTS_MIN_ZOOM(), camera ? &camera->position.minZoom : nullptr);
+    Apply(kMinZoom);
 }
 
 void RTSCameraSettings::SetXRotation() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !xRotationField) return;
-    panel::Store(*xRotationField, keys->RTS_X_ROTATION(),
-                 camera ? &camera->orbit.xRotation : nullptr);
+    Apply(kXRotation);
 }
 
 void RTSCameraSettings::SetYOrbitSmooth() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !yOrbitSmoothField) return;
-    panel::Store(*yOrbitSmoothField, keys->RTS_Y_ORBIT_SMOOTH(),
-                 camera ? &camera->orbit.yOrbitSmooth : nullptr);
+    Apply(kYOrbitSmooth);
 }
 
 void RTSCameraSettings::SetAllowOrbit() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !allowOrbitField) return;
-    panel::Store(*allowOrbitField, keys->RTS_ALLOW_ORBIT(),
-                 camera ? &camera->orbit.allowYOrbit : nullptr);
+    Apply(kAllowOrbit);
 }
 
 void RTSCameraSettings::SetOrbitInput() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !orbitInputField) return;
-    panel::Store(*orbitInputField, keys->RTS_ORBIT_INPUT(),
-                 camera ? &camera->input.ORBIT_Y : nullptr);
-}
-
-void RTSCameraSettings::OnPointerEnter(const platform::PointerEventData&) {
-    IsEditing.Invoke(true);
-}
-
-void RTSCameraSettings::OnPointerExit(const platform::PointerEventData&) {
-    IsEditing.Invoke(false);
+    Apply(kOrbitInput);
 }
 
 }  // namespace game

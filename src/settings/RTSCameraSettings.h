@@ -1,30 +1,23 @@
 #pragma once
 
-#include "platform/core/SceneObject.h"
-#include "platform/core/WiredEvent.h"
+#include "cameras/RTSCamera.h"
 #include "platform/ui/InputField.h"
-#include "platform/ui/PointerEvents.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "settings/CameraSettingsPanel.h"
+#include "settings/PanelEditingEvent.h"
 
 namespace game {
-
-class RTSCamera;
 
 // The strategy camera's settings panel: shows the stored values, applies each change at once
 // to the camera on the main camera's object and stores it under its key. While the pointer is
 // over the panel the camera ignores its own zoom and orbit input (the editing event).
 // The setters are bound in scene data to their widgets' change notifications.
-class RTSCameraSettings : public platform::Component,
-                          public platform::IPointerEnterHandler,
-                          public platform::IPointerExitHandler {
+class RTSCameraSettings : public CameraSettingsPanel<RTSCameraSettings, RTSCamera>,
+                          public PanelEditingEvent<RTSCameraSettings> {
 public:
     static constexpr std::string_view kTypeName = "RTSCameraSettings";
     static void Reflect(platform::TypeBuilder<RTSCameraSettings>& t);
-
-    // True from the pointer entering the panel to its leaving; the matching camera
-    // listens while it is enabled.
-    inline static platform::WiredEvent<bool> IsEditing;
 
     platform::Ref<platform::Toggle> invertPanField;
     platform::Ref<platform::Slider> panSmoothField;
@@ -58,12 +51,6 @@ public:
     void SetYOrbitSmooth();
     void SetAllowOrbit();
     void SetOrbitInput();
-
-    void OnPointerEnter(const platform::PointerEventData& data) override;
-    void OnPointerExit(const platform::PointerEventData& data) override;
-
-private:
-    platform::Ref<RTSCamera> camera;
 };
 
 }  // namespace game

@@ -1,15 +1,78 @@
 #include "settings/StandardCameraSettings.h"
 
-#include "cameras/ObstructionHandler.h"
-#include "cameras/StandardCamera.h"
-#include "platform/core/Log.h"
-#include "platform/render/Camera.h"
-#include "platform/settings/Settings.h"
-#include "settings/PanelFields.h"
-
 namespace game {
 
 TB_REGISTER_TYPE(StandardCameraSettings);
+
+namespace {
+
+using Panel = StandardCameraSettings;
+using Keys = CameraSettings;
+using Cam = StandardCamera;
+using Slider = panel::Row<Panel, platform::Slider, Cam>;
+using Toggle = panel::Row<Panel, platform::Toggle, Cam>;
+using Text = panel::Row<Panel, platform::InputField, Cam>;
+using Obstruction = panel::Row<Panel, platform::Toggle, ObstructionHandler>;
+
+// The panel's widgets with their keys, governed fields and factory values.
+const Slider kOffsetX{&Panel::xOffsetField, &Panel::SetOffsetX, &Keys::STANDARD_LOCAL_OFFSET_X,
+                      [](Cam& c) -> float& { return c.position.targetPosOffset.x; }, 0.0f};
+const Slider kOffsetY{&Panel::yOffsetField, &Panel::SetOffsetY, &Keys::STANDARD_LOCAL_OFFSET_Y,
+                      [](Cam& c) -> float& { return c.position.targetPosOffset.y; }, 0.0f};
+const Slider kOffsetZ{&Panel::zOffsetField, &Panel::SetOffsetZ, &Keys::STANDARD_LOCAL_OFFSET_Z,
+                      [](Cam& c) -> float& { return c.position.targetPosOffset.z; }, 0.0f};
+const Slider kDistance{&Panel::distanceField, &Panel::SetDistance, &Keys::STANDARD_DISTANCE,
+                       [](Cam& c) -> float& { return c.position.distanceFromTarget; }, -8.0f};
+const Slider kZoomSmooth{&Panel::zoomSmoothField, &Panel::SetZoomSmooth,
+                         &Keys::STANDARD_ZOOM_SMOOTH,
+                         [](Cam& c) -> float& { return c.position.zoomSmooth; }, 2.0f};
+const Slider kZoomStep{&Panel::zoomStepField, &Panel::SetZoomStep, &Keys::STANDARD_ZOOM_STEP,
+                       [](Cam& c) -> float& { return c.position.zoomStep; }, 10.0f};
+const Slider kMaxZoom{&Panel::maxZoomField, &Panel::SetMaxZoom, &Keys::STANDARD_MAX_ZOOM,
+                      [](Cam& c) -> float& { return c.position.maxZoom; }, -2.0f};
+const Slider kMinZoom{&Panel::minZoomField, &Panel::SetMinZoom, &Keys::STANDARD_MIN_ZOOM,
+                      [](Cam& c) -> float& { return c.position.minZoom; }, -15.0f};
+const Slider kFollowSmooth{&Panel::smoothFollowField, &Panel::SetFollowSmooth,
+                           &Keys::STANDARD_FOLLOW_SMOOTH,
+                           [](Cam& c) -> float& { return c.position.smooth; }, 0.05f};
+const Toggle kSmoothFollow{&Panel::useSmoothFollowField, &Panel::SetSmoothFollow,
+                           &Keys::STANDARD_USE_SMOOTH_FOLLOW,
+                           [](Cam& c) -> bool& { return c.position.smoothFollow; }, true};
+const Slider kMaxXOrbit{&Panel::maxXOrbitField, &Panel::SetMaxXOrbit, &Keys::STANDARD_MAX_X_ORBIT,
+                        [](Cam& c) -> float& { return c.orbit.maxXRotation; }, 25.0f};
+const Slider kMinXOrbit{&Panel::minXOrbitField, &Panel::SetMinXOrbit, &Keys::STANDARD_MIN_X_ORBIT,
+                        [](Cam& c) -> float& { return c.orbit.minXRotation; }, -50.0f};
+const Slider kXOrbitSmooth{&Panel::xOrbitSmoothField, &Panel::SetXOrbitSmooth,
+                           &Keys::STANDARD_X_ORBIT_SMOOTH,
+                           [](Cam& c) -> float& { return c.orbit.xOrbitSmooth; }, 5.0f};
+const Slider kYOrbitSmooth{&Panel::yOrbitSmoothField, &Panel::SetYOrbitSmooth,
+                           &Keys::STANDARD_Y_ORBIT_SMOOTH,
+                           [](Cam& c) -> float& { return c.orbit.yOrbitSmooth; }, 5.0f};
+const Toggle kAllowOrbit{&Panel::allowOrbitField, &Panel::SetAllowOrbit,
+                         &Keys::STANDARD_ALLOW_ORBIT,
+                         [](Cam& c) -> bool& { return c.orbit.allowOrbit; }, true};
+const Toggle kRotateWithTarget{&Panel::rotateWithTargetField, &Panel::SetRotateWithTarget,
+                               &Keys::STANDARD_ROTATE_WITH_TARGET,
+                               [](Cam& c) -> bool& { return c.orbit.rotateWithTarget; }, true};
+const Text kOrbitInput{&Panel::orbitInputField, &Panel::SetOrbitInput, &Keys::STANDARD_ORBIT_INPUT,
+                       [](Cam& c) -> std::string& { return c.input.MOUSE_ORBIT; }, "Fire1"};
+const Toggle kCollisions{&Panel::useCollisionField, &Panel::SetCollisions,
+                         &Keys::STANDARD_USE_COLLISION,
+                         [](Cam& c) -> bool& { return c.useCollision; }, true};
+const Obstruction kFadeObstructions{
+    &Panel::fadeObstructionsField, &Panel::SetFadeObstructions, &Keys::STANDARD_FADE_OBSTRUCTIONS,
+    [](ObstructionHandler& h) -> bool& { return h.obstructionSetting.active; }, false};
+const Obstruction kHighlightTarget{
+    &Panel::highlightTargetField, &Panel::SetHighlightTarget, &Keys::STANDARD_HIGHLIGHT_TARGET,
+    [](ObstructionHandler& h) -> bool& { return h.obstructionSetting.changeTargetColor; }, false};
+
+// Fill and reset order.
+const auto kRows = std::tie(
+    kOffsetX, kOffsetY, kOffsetZ, kDistance, kZoomSmooth, kZoomStep, kMaxZoom, kMinZoom,
+    kFollowSmooth, kSmoothFollow, kMaxXOrbit, kMinXOrbit, kXOrbitSmooth, kYOrbitSmooth, kAllowOrbit,
+    kRotateWithTarget, kOrbitInput, kCollisions, kFadeObstructions, kHighlightTarget);
+
+}  // namespace
 
 void StandardCameraSettings::Reflect(platform::TypeBuilder<StandardCameraSettings>& t) {
     t.Field("xOffsetField", &StandardCameraSettings::xOffsetField)
@@ -57,263 +120,95 @@ void StandardCameraSettings::Reflect(platform::TypeBuilder<StandardCameraSetting
 }
 
 void StandardCameraSettings::InitializeSettings() {
-    platform::Camera* main = platform::Camera::main();
-    camera = main ? main->object().GetComponent<StandardCamera>() : nullptr;
-    TargetHandler();
-    const CameraSettings* keys = panel::Keys();
-    if (!keys) return;
-    panel::Fill(*this, xOffsetField, keys->STANDARD_LOCAL_OFFSET_X(),
-                camera ? camera->position.targetPosOffset.x : 0.0f,
-                &StandardCameraSettings::SetOffsetX);
-    panel::Fill(*this, yOffsetField, keys->STANDARD_LOCAL_OFFSET_Y(),
-                camera ? camera->position.targetPosOffset.y : 0.0f,
-                &StandardCameraSettings::SetOffsetY);
-    panel::Fill(*this, zOffsetField, keys->STANDARD_LOCAL_OFFSET_Z(),
-                camera ? camera->position.targetPosOffset.z : 0.0f,
-                &StandardCameraSettings::SetOffsetZ);
-    panel::Fill(*this, distanceField, keys->STANDARD_DISTANCE(),
-                camera ? camera->position.distanceFromTarget : 0.0f,
-                &StandardCameraSettings::SetDistance);
-    panel::Fill(*this, zoomSmoothField, keys->STANDARD_ZOOM_SMOOTH(),
-                camera ? camera->position.zoomSmooth : 0.0f,
-                &StandardCameraSettings::SetZoomSmooth);
-    panel::Fill(*this, zoomStepField, keys->STANDARD_ZOOM_STEP(),
-                camera ? camera->position.zoomStep : 0.0f, &StandardCameraSettings::SetZoomStep);
-    panel::Fill(*this, maxZoomField, keys->STANDARD_MAX_ZOOM(),
-                camera ? camera->position.maxZoom : 0.0f, &StandardCameraSettings::SetMaxZoom);
-    panel::Fill(*this, minZoomField, keys->STANDARD_MIN_ZOOM(),
-                camera ? camera->position.minZoom : 0.0f, &StandardCameraSettings::SetMinZoom);
-    panel::Fill(*this, smoothFollowField, keys->STANDARD_FOLLOW_SMOOTH(),
-                camera ? camera->position.smooth : 0.0f, &StandardCameraSettings::SetFollowSmooth);
-    panel::Fill(*this, useSmoothFollowField, keys->STANDARD_USE_SMOOTH_FOLLOW(),
-                camera && camera->position.smoothFollow, &StandardCameraSettings::SetSmoothFollow);
-    panel::Fill(*this, maxXOrbitField, keys->STANDARD_MAX_X_ORBIT(),
-                camera ? camera->orbit.maxXRotation : 0.0f, &StandardCameraSettings::SetMaxXOrbit);
-    panel::Fill(*this, minXOrbitField, keys->STANDARD_MIN_X_ORBIT(),
-                camera ? camera->orbit.minXRotation : 0.0f, &StandardCameraSettings::SetMinXOrbit);
-    panel::Fill(*this, xOrbitSmoothField, keys->STANDARD_X_ORBIT_SMOOTH(),
-                camera ? camera->orbit.xOrbitSmooth : 0.0f,
-                &StandardCameraSettings::SetXOrbitSmooth);
-    panel::Fill(*this, yOrbitSmoothField, keys->STANDARD_Y_ORBIT_SMOOTH(),
-                camera ? camera->orbit.yOrbitSmooth : 0.0f,
-                &StandardCameraSettings::SetYOrbitSmooth);
-    panel::Fill(*this, allowOrbitField, keys->STANDARD_ALLOW_ORBIT(),
-                camera && camera->orbit.allowOrbit, &StandardCameraSettings::SetAllowOrbit);
-    panel::Fill(*this, rotateWithTargetField, keys->STANDARD_ROTATE_WITH_TARGET(),
-                camera && camera->orbit.rotateWithTarget,
-                &StandardCameraSettings::SetRotateWithTarget);
-    panel::Fill(*this, orbitInputField, keys->STANDARD_ORBIT_INPUT(),
-                camera ? camera->input.MOUSE_ORBIT : std::string(),
-                &StandardCameraSettings::SetOrbitInput);
-    panel::Fill(*this, useCollisionField, keys->STANDARD_USE_COLLISION(),
-                camera && camera->useCollision, &StandardCameraSettings::SetCollisions);
-    panel::Fill(*this, fadeObstructionsField, keys->STANDARD_FADE_OBSTRUCTIONS(),
-                obstructionHandler && obstructionHandler->obstructionSetting.active,
-                &StandardCameraSettings::SetFadeObstructions);
-    panel::Fill(*this, highlightTargetField, keys->STANDARD_HIGHLIGHT_TARGET(),
-                obstructionHandler && obstructionHandler->obstructionSetting.changeTargetColor,
-                &StandardCameraSettings::SetHighlightTarget);
+    Fill(kRows);
 }
 
 void StandardCameraSettings::Reset() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys) return;
-    platform::Settings::SetFloat(keys->STANDARD_LOCAL_OFFSET_X(), 0.0f);
-    platform::Settings::SetFloat(keys->STANDARD_LOCAL_OFFSET_Y(), 0.0f);
-    platform::Settings::SetFloat(keys->STANDARD_LOCAL_OFFSET_Z(), 0.0f);
-    platform::Settings::SetFloat(keys->STANDARD_DISTANCE(), -8.0f);
-    platform::Settings::SetFloat(keys->STANDARD_ZOOM_SMOOTH(), 2.0f);
-    platform::Settings::SetFloat(keys->STANDARD_ZOOM_STEP(), 10.0f);
-    platform::Settings::SetFloat(keys->STANDARD_MAX_ZOOM(), -2.0f);
-    platform::Settings::SetFloat(keys->STANDARD_MIN_ZOOM(), -15.0f);
-    platform::Settings::SetFloat(keys->STANDARD_FOLLOW_SMOOTH(), 0.05f);
-    panel::StoreFlag(keys->STANDARD_USE_SMOOTH_FOLLOW(), true);
-    platform::Settings::SetFloat(keys->STANDARD_MAX_X_ORBIT(), 25.0f);
-    platform::Settings::SetFloat(keys->STANDARD_MIN_X_ORBIT(), -50.0f);
-    platform::Settings::SetFloat(keys->STANDARD_X_ORBIT_SMOOTH(), 5.0f);
-    platform::Settings::SetFloat(keys->STANDARD_Y_ORBIT_SMOOTH(), 5.0f);
-    panel::StoreFlag(keys->STANDARD_ALLOW_ORBIT(), true);
-    panel::StoreFlag(keys->STANDARD_ROTATE_WITH_TARGET(), true);
-    platform::Settings::SetString(keys->STANDARD_ORBIT_INPUT(), "Fire1");
-    panel::StoreFlag(keys->STANDARD_USE_COLLISION(), true);
-    panel::StoreFlag(keys->STANDARD_FADE_OBSTRUCTIONS(), false);
-    panel::StoreFlag(keys->STANDARD_HIGHLIGHT_TARGET(), false);
-    InitializeSettings();
+    ResetTo(kRows);
 }
 
 void StandardCameraSettings::SetOffsetX() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !xOffsetField) return;
-    panel::Store(*xOffsetField, keys->STANDARD_LOCAL_OFFSET_X(),
-                 camera ? &camera->position.targetPosOffset.x : nullptr);
+    Apply(kOffsetX);
 }
 
 void StandardCameraSettings::SetOffsetY() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !yOffsetField) return;
-    panel::Store(*yOffsetField, keys->STANDARD_LOCAL_OFFSET_Y(),
-                 camera ? &camera->position.targetPosOffset.y : nullptr);
+    Apply(kOffsetY);
 }
 
 void StandardCameraSettings::SetOffsetZ() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !zOffsetField) return;
-    panel::Store(*zOffsetField, keys->STANDARD_LOCAL_OFFSET_Z(),
-                 camera ? &camera->position.targetPosOffset.z : nullptr);
+    Apply(kOffsetZ);
 }
 
 void StandardCameraSettings::SetDistance() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !distanceField) return;
-    panel::Store(*distanceField, keys->STANDARD_DISTANCE(),
-                 camera ? &camera->position.distanceFromTarget : nullptr);
+    Apply(kDistance);
 }
 
 void StandardCameraSettings::SetZoomSmooth() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !zoomSmoothField) return;
-    panel::Store(*zoomSmoothField, keys->STANDARD_ZOOM_SMOOTH(),
-                 camera ? &camera->position.zoomSmooth : nullptr);
+    Apply(kZoomSmooth);
 }
 
 void StandardCameraSettings::SetZoomStep() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !zoomStepField) return;
-    panel::Store(*zoomStepField, keys->STANDARD_ZOOM_STEP(),
-                 camera ? &camera->position.zoomStep : nullptr);
+    Apply(kZoomStep);
 }
 
 void StandardCameraSettings::SetMaxZoom() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !maxZoomField) return;
-    panel::Store(*maxZoomField, keys->STANDARD_MAX_ZOOM(),
-                 camera ? &camera->position.maxZoom : nullptr);
+    Apply(kMaxZoom);
 }
 
 void StandardCameraSettings::SetMinZoom() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !minZoomField) return;
-    panel::Store(*minZoomField, keys->STANDARD_MIN_ZOOM(),
-                 camera ? &camera->position.minZoom : nullptr);
+    Apply(kMinZoom);
 }
 
 void StandardCameraSettings::SetFollowSmooth() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !smoothFollowField) return;
-    panel::Store(*smoothFollowField, keys->STANDARD_FOLLOW_SMOOTH(),
-                 camera ? &camera->position.smooth : nullptr);
+    Apply(kFollowSmooth);
 }
 
 void StandardCameraSettings::SetSmoothFollow() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !useSmoothFollowField) return;
-    panel::Store(*useSmoothFollowField, keys->STANDARD_USE_SMOOTH_FOLLOW(),
-                 camera ? &camera->position.smoothFollow : nullptr);
+    Apply(kSmoothFollow);
 }
 
 void StandardCameraSettings::SetMaxXOrbit() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !maxXOrbitField) return;
-    panel::Store(*maxXOrbitField, keys->STANDARD_MAX_X_ORBIT(),
-                 camera ? &camera->orbit.maxXRotation : nullptr);
+    Apply(kMaxXOrbit);
 }
 
 void StandardCameraSettings::SetMinXOrbit() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !minXOrbitField) return;
-    panel::Store(*minXOrbitField, keys->STANDARD_MIN_X_ORBIT(),
-                 camera ? &camera->orbit.minXRotation : nullptr);
+    Apply(kMinXOrbit);
 }
 
 void StandardCameraSettings::SetXOrbitSmooth() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !xOrbitSmoothField) return;
-    panel::Store(*xOrbitSmoothField, keys->STANDARD_X_ORBIT_SMOOTH(),
-                 camera ? &camera->orbit.xOrbitSmooth : nullptr);
+    Apply(kXOrbitSmooth);
 }
 
 void StandardCameraSettings::SetYOrbitSmooth() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !yOrbitSmoothField) return;
-    panel::Store(*yOrbitSmoothField, keys->STANDARD_Y_ORBIT_SMOOTH(),
-                 camera ? &camera->orbit.yOrbitSmooth : nullptr);
+    Apply(kYOrbitSmooth);
 }
 
 void StandardCameraSettings::SetAllowOrbit() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !allowOrbitField) return;
-    panel::Store(*allowOrbitField, keys->STANDARD_ALLOW_ORBIT(),
-                 camera ? &camera->orbit.allowOrbit : nullptr);
+    Apply(kAllowOrbit);
 }
 
 void StandardCameraSettings::SetRotateWithTarget() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !rotateWithTargetField) return;
-    panel::Store(*rotateWithTargetField, keys->STANDARD_ROTATE_WITH_TARGET(),
-                 camera ? &camera->orbit.rotateWithTarget : nullptr);
+    Apply(kRotateWithTarget);
 }
 
 void StandardCameraSettings::SetOrbitInput() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !orbitInputField) return;
-    panel::Store(*orbitInputField, keys->STANDARD_ORBIT_INPUT(),
-                 camera ? &camera->input.MOUSE_ORBIT : nullptr);
+    Apply(kOrbitInput);
 }
 
 void StandardCameraSettings::SetCollisions() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !useCollisionField) return;
-    panel::Store(*useCollisionField, keys->STANDARD_USE_COLLISION(),
-                 camera ? &camera->useCollision : nullptr);
+    Apply(kCollisions);
 }
 
 void StandardCameraSettings::SetFadeObstructions() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !fadeObstructionsField) return;
-    if (!TargetHandler()) {
-        platform::Log::Info("Your target is missing the ObstructionHandler component.");
-        return;
-    }
-    panel::Store(*fadeObstructionsField, keys->STANDARD_FADE_OBSTRUCTIONS(),
-                 &obstructionHandler->obstructionSetting.active);
+    Apply(kFadeObstructions);
 }
 
 void StandardCameraSettings::SetHighlightTarget() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !highlightTargetField) return;
-    if (!TargetHandler()) {
-        platform::Log::Info("Your target is missing the ObstructionHandler component.");
-        return;
-    }
-    panel::Store(*highlightTargetField, keys->STANDARD_HIGHLIGHT_TARGET(),
-                 &obstructionHandler->obstructionSetting.changeTargetColor);
-}
-
-ObstructionHandler* StandardCameraSettings::TargetHandler() {
-    platform::SceneObject* target = camera ? camera->target.get() : nullptr;
-    obstructionHandler =
-        target ? target->GetComponentInChildren<ObstructionHandler>(true) : nullptr;
-    return obstructionHandler.get();
+    Apply(kHighlightTarget);
 }
 
 void StandardCameraSettings::ApplyObstructionToggles() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !TargetHandler()) return;
-    // Never stored: the new handler's own values stand, as on a first fill.
-    panel::Fill(*this, fadeObstructionsField, keys->STANDARD_FADE_OBSTRUCTIONS(),
-                obstructionHandler->obstructionSetting.active,
-                &StandardCameraSettings::SetFadeObstructions);
-    panel::Fill(*this, highlightTargetField, keys->STANDARD_HIGHLIGHT_TARGET(),
-                obstructionHandler->obstructionSetting.changeTargetColor,
-                &StandardCameraSettings::SetHighlightTarget);
-}
-
-void StandardCameraSettings::OnPointerEnter(const platform::PointerEventData&) {
-    IsEditing.Invoke(true);
-}
-
-void StandardCameraSettings::OnPointerExit(const platform::PointerEventData&) {
-    IsEditing.Invoke(false);
+    ShowObstructionToggles(kFadeObstructions, kHighlightTarget);
 }
 
 }  // namespace game

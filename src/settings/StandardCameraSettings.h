@@ -1,31 +1,24 @@
 #pragma once
 
-#include "platform/core/SceneObject.h"
-#include "platform/core/WiredEvent.h"
+#include "cameras/StandardCamera.h"
 #include "platform/ui/InputField.h"
-#include "platform/ui/PointerEvents.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "settings/ObstructionTogglesPanel.h"
+#include "settings/PanelEditingEvent.h"
 
 namespace game {
-
-class StandardCamera;
-class ObstructionHandler;
 
 // The follow camera's settings panel: shows the stored values, applies each change at once
 // to the camera on the main camera's object and stores it under its key. While the pointer is
 // over the panel the camera ignores its own zoom and orbit input (the editing event).
 // The setters are bound in scene data to their widgets' change notifications.
-class StandardCameraSettings : public platform::Component,
-                               public platform::IPointerEnterHandler,
-                               public platform::IPointerExitHandler {
+class StandardCameraSettings
+    : public ObstructionTogglesPanel<StandardCameraSettings, StandardCamera>,
+      public PanelEditingEvent<StandardCameraSettings> {
 public:
     static constexpr std::string_view kTypeName = "StandardCameraSettings";
     static void Reflect(platform::TypeBuilder<StandardCameraSettings>& t);
-
-    // True from the pointer entering the panel to its leaving; the matching camera
-    // listens while it is enabled.
-    inline static platform::WiredEvent<bool> IsEditing;
 
     platform::Ref<platform::Slider> xOffsetField;
     platform::Ref<platform::Slider> yOffsetField;
@@ -77,16 +70,6 @@ public:
     // Gives a new target (the next ball) the fading and tint the toggles show; the
     // camera switch calls it when the followed object changes.
     void ApplyObstructionToggles();
-
-    void OnPointerEnter(const platform::PointerEventData& data) override;
-    void OnPointerExit(const platform::PointerEventData& data) override;
-
-private:
-    // The handler on the camera's target as it is now: the target changes with every ball.
-    ObstructionHandler* TargetHandler();
-
-    platform::Ref<StandardCamera> camera;
-    platform::Ref<ObstructionHandler> obstructionHandler;
 };
 
 }  // namespace game

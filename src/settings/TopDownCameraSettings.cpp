@@ -1,15 +1,61 @@
 #include "settings/TopDownCameraSettings.h"
 
-#include "cameras/ObstructionHandler.h"
-#include "cameras/TopDownCamera.h"
-#include "platform/core/Log.h"
-#include "platform/render/Camera.h"
-#include "platform/settings/Settings.h"
-#include "settings/PanelFields.h"
-
 namespace game {
 
 TB_REGISTER_TYPE(TopDownCameraSettings);
+
+namespace {
+
+using Panel = TopDownCameraSettings;
+using Keys = CameraSettings;
+using Cam = TopDownCamera;
+using Slider = panel::Row<Panel, platform::Slider, Cam>;
+using Toggle = panel::Row<Panel, platform::Toggle, Cam>;
+using Text = panel::Row<Panel, platform::InputField, Cam>;
+using Obstruction = panel::Row<Panel, platform::Toggle, ObstructionHandler>;
+
+// The panel's widgets with their keys, governed fields and factory values.
+const Slider kDistance{&Panel::distanceField, &Panel::SetDistance, &Keys::TOPDOWN_DISTANCE,
+                       [](Cam& c) -> float& { return c.position.distanceFromTarget; }, -50.0f};
+const Toggle kAllowZoom{&Panel::allowZoomField, &Panel::SetAllowZoom, &Keys::TOPDOWN_ALLOW_ZOOM,
+                        [](Cam& c) -> bool& { return c.position.allowZoom; }, true};
+const Slider kZoomSmooth{&Panel::zoomSmoothField, &Panel::SetZoomSmooth, &Keys::TOPDOWN_ZOOM_SMOOTH,
+                         [](Cam& c) -> float& { return c.position.zoomSmooth; }, 2.0f};
+const Slider kZoomStep{&Panel::zoomStepField, &Panel::SetZoomStep, &Keys::TOPDOWN_ZOOM_STEP,
+                       [](Cam& c) -> float& { return c.position.zoomStep; }, 10.0f};
+const Slider kMaxZoom{&Panel::maxZoomField, &Panel::SetMaxZoom, &Keys::TOPDOWN_MAX_ZOOM,
+                      [](Cam& c) -> float& { return c.position.maxZoom; }, -30.0f};
+const Slider kMinZoom{&Panel::minZoomField, &Panel::SetMinZoom, &Keys::TOPDOWN_MIN_ZOOM,
+                      [](Cam& c) -> float& { return c.position.minZoom; }, -60.0f};
+const Slider kFollowSmooth{&Panel::smoothFollowField, &Panel::SetFollowSmooth,
+                           &Keys::TOPDOWN_FOLLOW_SMOOTH,
+                           [](Cam& c) -> float& { return c.position.smooth; }, 0.05f};
+const Toggle kSmoothFollow{&Panel::useSmoothFollowField, &Panel::SetSmoothFollow,
+                           &Keys::TOPDOWN_USE_SMOOTH_FOLLOW,
+                           [](Cam& c) -> bool& { return c.position.smoothFollow; }, true};
+// The reset leaves the pitch the player chose.
+const Slider kXRotation{&Panel::xRotationField, &Panel::SetXRotation, &Keys::TOPDOWN_X_ROTATION,
+                        [](Cam& c) -> float& { return c.orbit.xRotation; }, std::nullopt};
+const Slider kYOrbitSmooth{&Panel::yOrbitSmoothField, &Panel::SetYOrbitSmooth,
+                           &Keys::TOPDOWN_Y_ORBIT_SMOOTH,
+                           [](Cam& c) -> float& { return c.orbit.yOrbitSmooth; }, 10.0f};
+const Toggle kAllowOrbit{&Panel::allowOrbitField, &Panel::SetAllowOrbit, &Keys::TOPDOWN_ALLOW_ORBIT,
+                         [](Cam& c) -> bool& { return c.orbit.allowOrbit; }, true};
+const Text kOrbitInput{&Panel::orbitInputField, &Panel::SetOrbitInput, &Keys::TOPDOWN_ORBIT_INPUT,
+                       [](Cam& c) -> std::string& { return c.input.MOUSE_ORBIT; }, "Fire1"};
+const Obstruction kFadeObstructions{
+    &Panel::fadeObstructionsField, &Panel::SetFadeObstructions, &Keys::TOPDOWN_FADE_OBSTRUCTIONS,
+    [](ObstructionHandler& h) -> bool& { return h.obstructionSetting.active; }, false};
+const Obstruction kHighlightTarget{
+    &Panel::highlightTargetField, &Panel::SetHighlightTarget, &Keys::TOPDOWN_HIGHLIGHT_TARGET,
+    [](ObstructionHandler& h) -> bool& { return h.obstructionSetting.changeTargetColor; }, false};
+
+// Fill and reset order.
+const auto kRows = std::tie(kDistance, kAllowZoom, kZoomSmooth, kZoomStep, kMaxZoom, kMinZoom,
+                            kFollowSmooth, kSmoothFollow, kXRotation, kYOrbitSmooth, kAllowOrbit,
+                            kOrbitInput, kFadeObstructions, kHighlightTarget);
+
+}  // namespace
 
 void TopDownCameraSettings::Reflect(platform::TypeBuilder<TopDownCameraSettings>& t) {
     t.Field("distanceField", &TopDownCameraSettings::distanceField)
@@ -45,197 +91,71 @@ void TopDownCameraSettings::Reflect(platform::TypeBuilder<TopDownCameraSettings>
 }
 
 void TopDownCameraSettings::InitializeSettings() {
-    platform::Camera* main = platform::Camera::main();
-    camera = main ? main->object().GetComponent<TopDownCamera>() : nullptr;
-    TargetHandler();
-    const CameraSettings* keys = panel::Keys();
-    if (!keys) return;
-    panel::Fill(*this, distanceField, keys->TOPDOWN_DISTANCE(),
-                camera ? camera->position.distanceFromTarget : 0.0f,
-                &TopDownCameraSettings::SetDistance);
-    panel::Fill(*this, allowZoomField, keys->TOPDOWN_ALLOW_ZOOM(),
-                camera && camera->position.allowZoom, &TopDownCameraSettings::SetAllowZoom);
-    panel::Fill(*this, zoomSmoothField, keys->TOPDOWN_ZOOM_SMOOTH(),
-                camera ? camera->position.zoomSmooth : 0.0f, &TopDownCameraSettings::SetZoomSmooth);
-    panel::Fill(*this, zoomStepField, keys->TOPDOWN_ZOOM_STEP(),
-                camera ? camera->position.zoomStep : 0.0f, &TopDownCameraSettings::SetZoomStep);
-    panel::Fill(*this, maxZoomField, keys->TOPDOWN_MAX_ZOOM(),
-                camera ? camera->position.maxZoom : 0.0f, &TopDownCameraSettings::SetMaxZoom);
-    panel::Fill(*this, minZoomField, keys->TOPDOWN_MIN_ZOOM(),
-                camera ? camera->position.minZoom : 0.0f, &TopDownCameraSettings::SetMinZoom);
-    panel::Fill(*this, smoothFollowField, keys->TOPDOWN_FOLLOW_SMOOTH(),
-                camera ? camera->position.smooth : 0.0f, &TopDownCameraSettings::SetFollowSmooth);
-    panel::Fill(*this, useSmoothFollowField, keys->TOPDOWN_USE_SMOOTH_FOLLOW(),
-                camera && camera->position.smoothFollow, &TopDownCameraSettings::SetSmoothFollow);
-    panel::Fill(*this, xRotationField, keys->TOPDOWN_X_ROTATION(),
-                camera ? camera->orbit.xRotation : 0.0f, &TopDownCameraSettings::SetXRotation);
-    panel::Fill(*this, yOrbitSmoothField, keys->TOPDOWN_Y_ORBIT_SMOOTH(),
-                camera ? camera->orbit.yOrbitSmooth : 0.0f,
-                &TopDownCameraSettings::SetYOrbitSmooth);
-    panel::Fill(*this, allowOrbitField, keys->TOPDOWN_ALLOW_ORBIT(),
-                camera && camera->orbit.allowOrbit, &TopDownCameraSettings::SetAllowOrbit);
-    panel::Fill(*this, orbitInputField, keys->TOPDOWN_ORBIT_INPUT(),
-                camera ? camera->input.MOUSE_ORBIT : std::string(),
-                &TopDownCameraSettings::SetOrbitInput);
-    panel::Fill(*this, fadeObstructionsField, keys->TOPDOWN_FADE_OBSTRUCTIONS(),
-                obstructionHandler && obstructionHandler->obstructionSetting.active,
-                &TopDownCameraSettings::SetFadeObstructions);
-    panel::Fill(*this, highlightTargetField, keys->TOPDOWN_HIGHLIGHT_TARGET(),
-                obstructionHandler && obstructionHandler->obstructionSetting.changeTargetColor,
-                &TopDownCameraSettings::SetHighlightTarget);
+    Fill(kRows);
 }
 
 void TopDownCameraSettings::Reset() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys) return;
-    platform::Settings::SetFloat(keys->TOPDOWN_DISTANCE(), -50.0f);
-    panel::StoreFlag(keys->TOPDOWN_ALLOW_ZOOM(), true);
-    platform::Settings::SetFloat(keys->TOPDOWN_ZOOM_SMOOTH(), 2.0f);
-    platform::Settings::SetFloat(keys->TOPDOWN_ZOOM_STEP(), 10.0f);
-    platform::Settings::SetFloat(keys->TOPDOWN_MAX_ZOOM(), -30.0f);
-    platform::Settings::SetFloat(keys->TOPDOWN_MIN_ZOOM(), -60.0f);
-    platform::Settings::SetFloat(keys->TOPDOWN_FOLLOW_SMOOTH(), 0.05f);
-    panel::StoreFlag(keys->TOPDOWN_USE_SMOOTH_FOLLOW(), true);
-    // The pitch keeps what the player chose.
-    platform::Settings::SetFloat(keys->TOPDOWN_Y_ORBIT_SMOOTH(), 10.0f);
-    panel::StoreFlag(keys->TOPDOWN_ALLOW_ORBIT(), true);
-    platform::Settings::SetString(keys->TOPDOWN_ORBIT_INPUT(), "Fire1");
-    panel::StoreFlag(keys->TOPDOWN_FADE_OBSTRUCTIONS(), false);
-    panel::StoreFlag(keys->TOPDOWN_HIGHLIGHT_TARGET(), false);
-    InitializeSettings();
+    ResetTo(kRows);
 }
 
 void TopDownCameraSettings::SetDistance() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !distanceField) return;
-    panel::Store(*distanceField, keys->TOPDOWN_DISTANCE(),
-                 camera ? &camera->position.distanceFromTarget : nullptr);
+    Apply(kDistance);
 }
 
 void TopDownCameraSettings::SetAllowZoom() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !allowZoomField) return;
-    panel::Store(*allowZoomField, keys->TOPDOWN_ALLOW_ZOOM(),
-                 camera ? &camera->position.allowZoom : nullptr);
+    Apply(kAllowZoom);
 }
 
 void TopDownCameraSettings::SetZoomSmooth() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !zoomSmoothField) return;
-    panel::Store(*zoomSmoothField, keys->TOPDOWN_ZOOM_SMOOTH(),
-                 camera ? &camera->position.zoomSmooth : nullptr);
+    Apply(kZoomSmooth);
 }
 
 void TopDownCameraSettings::SetZoomStep() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !zoomStepField) return;
-    panel::Store(*zoomStepField, keys->TOPDOWN_ZOOM_STEP(),
-                 camera ? &camera->position.zoomStep : nullptr);
+    Apply(kZoomStep);
 }
 
 void TopDownCameraSettings::SetMaxZoom() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !maxZoomField) return;
-    panel::Store(*maxZoomField, keys->TOPDOWN_MAX_ZOOM(),
-                 camera ? &camera->position.maxZoom : nullptr);
+    Apply(kMaxZoom);
 }
 
 void TopDownCameraSettings::SetMinZoom() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !minZoomField) return;
-    panel::Store(*minZoomField, keys->TOPDOWN_MIN_ZOOM(),
-                 camera ? &camera->position.minZoom : nullptr);
+    Apply(kMinZoom);
 }
 
 void TopDownCameraSettings::SetFollowSmooth() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !smoothFollowField) return;
-    panel::Store(*smoothFollowField, keys->TOPDOWN_FOLLOW_SMOOTH(),
-                 camera ? &camera->position.smooth : nullptr);
+    Apply(kFollowSmooth);
 }
 
 void TopDownCameraSettings::SetSmoothFollow() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !useSmoothFollowField) return;
-    panel::Store(*useSmoothFollowField, keys->TOPDOWN_USE_SMOOTH_FOLLOW(),
-                 camera ? &camera->position.smoothFollow : nullptr);
+    Apply(kSmoothFollow);
 }
 
 void TopDownCameraSettings::SetXRotation() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !xRotationField) return;
-    panel::Store(*xRotationField, keys->TOPDOWN_X_ROTATION(),
-                 camera ? &camera->orbit.xRotation : nullptr);
+    Apply(kXRotation);
 }
 
 void TopDownCameraSettings::SetYOrbitSmooth() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !yOrbitSmoothField) return;
-    panel::Store(*yOrbitSmoothField, keys->TOPDOWN_Y_ORBIT_SMOOTH(),
-                 camera ? &camera->orbit.yOrbitSmooth : nullptr);
+    Apply(kYOrbitSmooth);
 }
 
 void TopDownCameraSettings::SetAllowOrbit() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !allowOrbitField) return;
-    panel::Store(*allowOrbitField, keys->TOPDOWN_ALLOW_ORBIT(),
-                 camera ? &camera->orbit.allowOrbit : nullptr);
+    Apply(kAllowOrbit);
 }
 
 void TopDownCameraSettings::SetOrbitInput() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !orbitInputField) return;
-    panel::Store(*orbitInputField, keys->TOPDOWN_ORBIT_INPUT(),
-                 camera ? &camera->input.MOUSE_ORBIT : nullptr);
+    Apply(kOrbitInput);
 }
 
 void TopDownCameraSettings::SetFadeObstructions() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !fadeObstructionsField) return;
-    if (!TargetHandler()) {
-        platform::Log::Info("Your target is missing the ObstructionHandler component.");
-        return;
-    }
-    panel::Store(*fadeObstructionsField, keys->TOPDOWN_FADE_OBSTRUCTIONS(),
-                 &obstructionHandler->obstructionSetting.active);
+    Apply(kFadeObstructions);
 }
 
 void TopDownCameraSettings::SetHighlightTarget() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !highlightTargetField) return;
-    if (!TargetHandler()) {
-        platform::Log::Info("Your target is missing the ObstructionHandler component.");
-        return;
-    }
-    panel::Store(*highlightTargetField, keys->TOPDOWN_HIGHLIGHT_TARGET(),
-                 &obstructionHandler->obstructionSetting.changeTargetColor);
-}
-
-ObstructionHandler* TopDownCameraSettings::TargetHandler() {
-    platform::SceneObject* target = camera ? camera->target.get() : nullptr;
-    obstructionHandler =
-        target ? target->GetComponentInChildren<ObstructionHandler>(true) : nullptr;
-    return obstructionHandler.get();
+    Apply(kHighlightTarget);
 }
 
 void TopDownCameraSettings::ApplyObstructionToggles() {
-    const CameraSettings* keys = panel::Keys();
-    if (!keys || !TargetHandler()) return;
-    // Never stored: the new handler's own values stand, as on a first fill.
-    panel::Fill(*this, fadeObstructionsField, keys->TOPDOWN_FADE_OBSTRUCTIONS(),
-                obstructionHandler->obstructionSetting.active,
-                &TopDownCameraSettings::SetFadeObstructions);
-    panel::Fill(*this, highlightTargetField, keys->TOPDOWN_HIGHLIGHT_TARGET(),
-                obstructionHandler->obstructionSetting.changeTargetColor,
-                &TopDownCameraSettings::SetHighlightTarget);
-}
-
-void TopDownCameraSettings::OnPointerEnter(const platform::PointerEventData&) {
-    IsEditing.Invoke(true);
-}
-
-void TopDownCameraSettings::OnPointerExit(const platform::PointerEventData&) {
-    IsEditing.Invoke(false);
+    ShowObstructionToggles(kFadeObstructions, kHighlightTarget);
 }
 
 }  // namespace game

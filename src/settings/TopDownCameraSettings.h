@@ -1,31 +1,23 @@
 #pragma once
 
-#include "platform/core/SceneObject.h"
-#include "platform/core/WiredEvent.h"
+#include "cameras/TopDownCamera.h"
 #include "platform/ui/InputField.h"
-#include "platform/ui/PointerEvents.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "settings/ObstructionTogglesPanel.h"
+#include "settings/PanelEditingEvent.h"
 
 namespace game {
-
-class TopDownCamera;
-class ObstructionHandler;
 
 // The top-down camera's settings panel: shows the stored values, applies each change at once
 // to the camera on the main camera's object and stores it under its key. While the pointer is
 // over the panel the camera ignores its own zoom and orbit input (the editing event).
 // The setters are bound in scene data to their widgets' change notifications.
-class TopDownCameraSettings : public platform::Component,
-                              public platform::IPointerEnterHandler,
-                              public platform::IPointerExitHandler {
+class TopDownCameraSettings : public ObstructionTogglesPanel<TopDownCameraSettings, TopDownCamera>,
+                              public PanelEditingEvent<TopDownCameraSettings> {
 public:
     static constexpr std::string_view kTypeName = "TopDownCameraSettings";
     static void Reflect(platform::TypeBuilder<TopDownCameraSettings>& t);
-
-    // True from the pointer entering the panel to its leaving; the matching camera
-    // listens while it is enabled.
-    inline static platform::WiredEvent<bool> IsEditing;
 
     platform::Ref<platform::Slider> distanceField;
     platform::Ref<platform::Toggle> allowZoomField;
@@ -65,16 +57,6 @@ public:
     // Gives a new target (the next ball) the fading and tint the toggles show; the
     // camera switch calls it when the followed object changes.
     void ApplyObstructionToggles();
-
-    void OnPointerEnter(const platform::PointerEventData& data) override;
-    void OnPointerExit(const platform::PointerEventData& data) override;
-
-private:
-    // The handler on the camera's target as it is now: the target changes with every ball.
-    ObstructionHandler* TargetHandler();
-
-    platform::Ref<TopDownCamera> camera;
-    platform::Ref<ObstructionHandler> obstructionHandler;
 };
 
 }  // namespace game

@@ -79,6 +79,24 @@ else
     echo "ok: shared store keeps the higher best ($best)"
 fi
 
+# A headless run keeps its hands off the camera settings: nothing is added to the store, and
+# a player's own choice stays as it was.
+keys() {
+    python3 -c "import sqlite3,sys; print(' '.join(k for (k,) in sqlite3.connect(sys.argv[1]).execute('select key from settings order by key')))" "$1/settings.db"
+}
+camera="$work/camera"
+mkdir -p "$camera"
+python3 -c "import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); c.execute('create table settings(key text primary key, kind integer, value)'); c.execute(\"insert into settings values('StandardDistance', 1, -12.5)\"); c.commit()" "$camera/settings.db"
+timeout 120 "$game" --headless --autoplay --games 1 --seed 2 --data-dir "$camera" > /dev/null 2>&1
+kept=$(keys "$camera")
+distance=$(python3 -c "import sqlite3,sys; print(sqlite3.connect(sys.argv[1]).execute(\"select value from settings where key='StandardDistance'\").fetchone()[0])" "$camera/settings.db")
+if [[ "$kept" != "RANKING StandardDistance sumHS" || "$distance" != "-12.5" ]]; then
+    echo "FAIL: a headless run left the keys \"$kept\" (StandardDistance $distance)"
+    failures=$((failures + 1))
+else
+    echo "ok: a headless run stores no camera settings"
+fi
+
 # --window sets the size of the picture.
 shot="$work/window.png"
 timeout 60 "$game" --window 320x240 --seconds 0.5 --screenshot "$shot" --data-dir "$data" > /dev/null 2>&1

@@ -7,6 +7,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "support/HeadlessRuntime.h"
 
 namespace game {
 namespace {
@@ -21,7 +22,7 @@ constexpr float kStep = 0.01f;
 // across the line between them. One frame is one physics step.
 class Obstructions : public ::testing::Test {
 protected:
-    Obstructions() : runtime_(Options()) {
+    Obstructions() : runtime_(testsupport::HeadlessOptions("obstruction-test")) {
         RegisterGameTypes();
         platform::SceneObject& eye = scene().CreateObject("Main Camera");
         eye.SetTag("MainCamera");
@@ -36,12 +37,6 @@ protected:
         handler = ball->AddComponent<ObstructionHandler>();
         handler->obstructionSetting.obstructionLayer = 1 << kSceneryLayer;
         ballLook = look;
-    }
-    static platform::RuntimeOptions Options() {
-        platform::RuntimeOptions options;
-        options.headless = true;
-        options.dataDirectory = ::testing::TempDir() + "obstruction-test";
-        return options;
     }
     static std::shared_ptr<platform::Material> Material(const Color& color) {
         auto material = platform::Material::Create("Standard");

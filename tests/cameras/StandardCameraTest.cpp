@@ -19,6 +19,8 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/Camera.h"
 #include "support/CaseName.h"
+#include "support/HeadlessRuntime.h"
+#include "support/VectorExpect.h"
 
 namespace game {
 namespace {
@@ -40,16 +42,12 @@ Vector3 OrbitOffset(float yawDegrees, float pitchDegrees = -20.0f) {
                           std::cos(pitch) * std::cos(yaw));
 }
 
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testsupport::ExpectNear;
 
 // The main camera with its follow camera and collision handler, aimed at a bare target.
 class StandardCameraTest : public ::testing::Test {
 protected:
-    StandardCameraTest() : runtime_(Options()) {
+    StandardCameraTest() : runtime_(testsupport::HeadlessOptions("camera-test")) {
         game::RegisterGameTypes();
         platform::Screen::SetSize(800, 600);
         platform::Scene& scene = runtime_.scene();
@@ -62,13 +60,6 @@ protected:
         follow = cameraObject->AddComponent<StandardCamera>();
         follow->target = targetObject;
         platform::Debug::ClearLines();
-    }
-
-    static platform::RuntimeOptions Options() {
-        platform::RuntimeOptions options;
-        options.headless = true;
-        options.dataDirectory = ::testing::TempDir() + "camera-test";
-        return options;
     }
 
     void RunFrames(int count) {

@@ -9,6 +9,7 @@
 #include "platform/Runtime.h"
 #include "platform/core/Math.h"
 #include "support/CaseName.h"
+#include "support/HeadlessRuntime.h"
 #include "table/PinballScript.h"
 
 namespace game {
@@ -18,13 +19,7 @@ using platform::Vector3;
 
 class ShakeEffects : public ::testing::Test {
 protected:
-    ShakeEffects() : runtime_(Options()) { RegisterGameTypes(); }
-    static platform::RuntimeOptions Options() {
-        platform::RuntimeOptions options;
-        options.headless = true;
-        options.dataDirectory = ::testing::TempDir() + "shake-test";
-        return options;
-    }
+    ShakeEffects() : runtime_(testsupport::HeadlessOptions("shake-test")) { RegisterGameTypes(); }
     platform::Scene& scene() { return runtime_.scene(); }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) runtime_.app().RunFrame(1.0f / 60.0f);

@@ -10,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "support/HeadlessRuntime.h"
 
 namespace game::testing {
 namespace {
@@ -19,7 +20,7 @@ using platform::Vector3;
 // A flat floor and a ball on a headless runtime, gravity straight down.
 class DeviceTest : public ::testing::Test {
 protected:
-    DeviceTest() : runtime_(Options()) {
+    DeviceTest() : runtime_(testsupport::HeadlessOptions("device-test")) {
         game::RegisterGameTypes();
         platform::Physics::SetGravity({0.0f, -196.0f, 0.0f});
         platform::SceneObject& floor = scene().CreateObject("Floor");
@@ -37,12 +38,6 @@ protected:
         body->mass = 4.0f;
         body->collisionDetection = platform::CollisionDetectionMode::Continuous;
         Run(0.1f);
-    }
-    static platform::RuntimeOptions Options() {
-        platform::RuntimeOptions options;
-        options.headless = true;
-        options.dataDirectory = ::testing::TempDir() + "device-test";
-        return options;
     }
     platform::Scene& scene() { return runtime_.scene(); }
     void Run(float seconds) {

@@ -518,6 +518,9 @@ TEST(Feel, AutoplayDrainsAndLanes) {
     const double drains = std::max(1, drained());
     Report("autoplay balls drained", drained(), "");
     Report("autoplay ball life, launch to drain (mean)", lived / drains, "s");
+    // The run monitor follows a ball through the warp as the same ball, from its serve.
+    Report("autoplay ball life, serve to drain (run monitor)", f.ballSeconds / std::max(1, f.balls),
+           "s");
     Report("drains down the outlanes", 100.0 * outlane / drains, "%");
     Report("drains down the middle", 100.0 * middle / drains, "%");
     Report("drains down the left outlane", 100.0 * leftOutlane / drains, "%");

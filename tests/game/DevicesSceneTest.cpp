@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include "devices/AlienScript.h"
 #include "devices/GateScript.h"
 #include "devices/SliderCubeManagerScript.h"
 #include "devices/SliderCubeScript.h"
-#include "game/GameTypes.h"
-#include "platform/Runtime.h"
+#include "game/TableScene.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Screen.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Text.h"
 #include "support/CaseName.h"
@@ -25,19 +21,10 @@ using platform::Vector3;
 
 // The real table, headless, with the devices found by their paths; balls are thrown by hand
 // in the table's own frame (x across, z up the playfield).
-class DevicesSceneTest : public ::testing::Test {
+class DevicesSceneTest : public TableSceneFixture {
 protected:
     void SetUp() override {
-        platform::RuntimeOptions options;
-        options.headless = true;
-        options.dataDirectory =
-            (std::filesystem::temp_directory_path() / "tb-devices-scene").string();
-        std::filesystem::remove_all(options.dataDirectory);
-        runtime = std::make_unique<platform::Runtime>(options);
-        game::RegisterGameTypes();
-        platform::Screen::SetSize(720, 1280);
-        ASSERT_TRUE(runtime->LoadScene("scenes/table.yaml"));
-        pinball = runtime->scene().FindComponent<PinballScript>();
+        ASSERT_TRUE(loaded);
         ASSERT_NE(pinball, nullptr);
         bank = Get<SliderCubeManagerScript>("Table/Devices/DropBank");
         alien = Get<AlienScript>("Table/Devices/Alien");
@@ -49,10 +36,6 @@ protected:
     T* Get(const std::string& path) const {
         platform::SceneObject* object = runtime->scene().Find(path);
         return object ? object->GetComponent<T>() : nullptr;
-    }
-    void Run(float seconds) {
-        const int frames = static_cast<int>(seconds * 60.0f + 0.5f);
-        for (int i = 0; i < frames; ++i) runtime->app().RunFrame(1.0f / 60.0f);
     }
     // Puts the newest ball at `at` rolling with `velocity`.
     BallScript* Throw(const Vector3& at, const Vector3& velocity) {
@@ -67,8 +50,6 @@ protected:
         return pinball->transform().InverseTransformPoint(ball->transform().position());
     }
 
-    std::unique_ptr<platform::Runtime> runtime;
-    PinballScript* pinball = nullptr;
     SliderCubeManagerScript* bank = nullptr;
     AlienScript* alien = nullptr;
 };

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "platform/core/Screen.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/Rigidbody.h"
+#include "support/HeadlessRuntime.h"
 #include "table/BallScript.h"
 #include "table/FlipperScript.h"
 #include "table/PinballScript.h"
@@ -63,16 +63,18 @@ public:
     PinballScript* pinball = nullptr;
 };
 
+// Tests that start the table themselves, as often as they need, on one store of their own.
 class TableSceneTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir = (std::filesystem::temp_directory_path() /
-                   ("tb-" + std::string(test->test_suite_name()) + "-" + test->name()))
-                      .string();
-        std::filesystem::remove_all(dataDir);
-    }
-    std::string dataDir;
+    std::string dataDir = testsupport::FreshDataDirectory("tb-");
+};
+
+// Tests that start from the table, loaded before the test's own set-up.
+class TableSceneFixture : public ::testing::Test, public TableScene {
+protected:
+    TableSceneFixture() : TableScene(testsupport::FreshDataDirectory("tb-")) {}
+    // The test framework's own Run is not the table's.
+    using TableScene::Run;
 };
 
 }  // namespace game::testing

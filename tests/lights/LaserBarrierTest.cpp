@@ -17,6 +17,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/LineRenderer.h"
+#include "support/HeadlessRuntime.h"
 
 namespace game {
 namespace {
@@ -34,12 +35,8 @@ float AngleBetween(const platform::Quaternion& a, const platform::Quaternion& b)
 
 class LaserRuntime : public ::testing::Test {
 protected:
-    LaserRuntime() : runtime_(Options()) { RegisterGameTypes(); }
-    static platform::RuntimeOptions Options() {
-        platform::RuntimeOptions options;
-        options.headless = true;
-        options.dataDirectory = ::testing::TempDir() + "laser-barrier-test";
-        return options;
+    LaserRuntime() : runtime_(testsupport::HeadlessOptions("laser-barrier-test")) {
+        RegisterGameTypes();
     }
     platform::Scene& scene() { return runtime_.scene(); }
     void Frames(int count, float seconds = 1.0f / 60.0f) {

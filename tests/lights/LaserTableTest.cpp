@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include "cameras/CollisionHandler.h"
 #include "cameras/StandardCamera.h"
 #include "devices/CameraShakeScript.h"
-#include "game/GameTypes.h"
+#include "game/TableScene.h"
 #include "lights/LaserEffectScript.h"
-#include "platform/Runtime.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Screen.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -27,32 +23,15 @@ namespace {
 using platform::Vector3;
 
 // The real table, headless, a game under way.
-class LaserTable : public ::testing::Test {
+class LaserTable : public testing::TableSceneFixture {
 protected:
     void SetUp() override {
-        const std::string dir =
-            (std::filesystem::temp_directory_path() /
-             ("tb-lasers-" +
-              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-                .string();
-        std::filesystem::remove_all(dir);
-        platform::RuntimeOptions options;
-        options.headless = true;
-        options.dataDirectory = dir;
-        runtime = std::make_unique<platform::Runtime>(options);
-        RegisterGameTypes();
-        platform::Screen::SetSize(720, 1280);
-        ASSERT_TRUE(runtime->LoadScene("scenes/table.yaml"));
-        pinball = scene().FindComponent<PinballScript>();
+        ASSERT_TRUE(loaded);
         table = &pinball->object();
         Run(4.5f);
         ASSERT_FALSE(pinball->balls().empty());
     }
     platform::Scene& scene() { return runtime->scene(); }
-    void Run(float seconds) {
-        const int frames = static_cast<int>(seconds * 60.0f + 0.5f);
-        for (int i = 0; i < frames; ++i) runtime->app().RunFrame(1.0f / 60.0f);
-    }
     platform::SceneObject& ball() { return pinball->balls().back()->object(); }
     platform::Rigidbody& body() { return *ball().GetComponent<platform::Rigidbody>(); }
     // Puts the ball at a table-local point moving at a table-local velocity.
@@ -61,8 +40,6 @@ protected:
         body().SetVelocity(table->transform().TransformDirection(velocity));
     }
 
-    std::unique_ptr<platform::Runtime> runtime;
-    PinballScript* pinball = nullptr;
     platform::SceneObject* table = nullptr;
 };
 

@@ -13,6 +13,8 @@
 #include "platform/render/LensFlare.h"
 #include "platform/render/LineRenderer.h"
 #include "support/CaseName.h"
+#include "support/HeadlessRuntime.h"
+#include "support/VectorExpect.h"
 
 namespace game {
 namespace {
@@ -20,17 +22,13 @@ namespace {
 using platform::Vector2;
 using platform::Vector3;
 
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testsupport::ExpectNear;
 
 // A beam object with its line, starting at the origin and pointing along +z, with a flare at
 // each end. The main camera stands far off to the side unless a test moves it.
 class LaserBeam : public ::testing::Test {
 protected:
-    LaserBeam() : runtime_(Options()) {
+    LaserBeam() : runtime_(testsupport::HeadlessOptions("laser-test")) {
         RegisterGameTypes();
         platform::SceneObject& eye = scene().CreateObject("Main Camera");
         eye.SetTag("MainCamera");
@@ -49,12 +47,6 @@ protected:
         beam->StartPoint = beamObject;
         beam->SourceFlare = sourceFlare;
         beam->EndFlare = endFlare;
-    }
-    static platform::RuntimeOptions Options() {
-        platform::RuntimeOptions options;
-        options.headless = true;
-        options.dataDirectory = ::testing::TempDir() + "laser-test";
-        return options;
     }
     platform::Scene& scene() { return runtime_.scene(); }
     void Frames(int count) {

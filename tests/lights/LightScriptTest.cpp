@@ -11,6 +11,7 @@ namespace game::testing {
 namespace {
 
 using platform::Color;
+using platform::Vector3;
 
 // A lamp with a lit mesh, an unlit mesh and a renderer of its own, each on/off colour distinct.
 class LightScriptTest : public LightsFixture {
@@ -34,6 +35,12 @@ protected:
         return lamp->GetComponent<platform::Renderer>()->material()->color();
     }
     static Color LitColour(const LightScript* lamp) { return lamp->lightOn->material()->color(); }
+    // The colour of the light the lamp sheds on the playfield around it.
+    static Color GlowColour(const LightScript* lamp) {
+        const auto* glow = lamp->GetComponent<platform::Renderer>()->material()->FindColor(
+            platform::Name("_GlowColor"));
+        return glow ? glow->value : Color(0.0f);
+    }
     static bool LitShown(const LightScript* lamp) { return lamp->lightOn->enabled(); }
     static bool UnlitShown(const LightScript* lamp) { return lamp->lightOff->enabled(); }
 
@@ -47,13 +54,16 @@ TEST_F(LightScriptTest, StartsOffShowingTheUnlitMeshAndTheDarkColour) {
     EXPECT_FALSE(LitShown(lamp));
     EXPECT_TRUE(UnlitShown(lamp));
     EXPECT_EQ(OwnColour(lamp), kBlue);
+    EXPECT_EQ(Vector3(GlowColour(lamp)), Vector3(0.0f)) << "a dark lamp sheds no light";
 
     lamp->SetLightOn();
     EXPECT_TRUE(LitShown(lamp));
     EXPECT_FALSE(UnlitShown(lamp));
     EXPECT_EQ(OwnColour(lamp), kGreen);
+    EXPECT_EQ(GlowColour(lamp), kGreen);
     lamp->ToogleLight();
     EXPECT_FALSE(lamp->IsLightOn());
+    EXPECT_EQ(Vector3(GlowColour(lamp)), Vector3(0.0f));
 }
 
 TEST_F(LightScriptTest, BlinkThenStayOnTogglesTenTimesAndLightsAgainAfterOnePointOneSeconds) {

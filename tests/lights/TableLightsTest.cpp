@@ -3,18 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include "devices/BumperScript.h"
-#include "game/GameTypes.h"
+#include "game/TableScene.h"
 #include "lights/LightArrowManager.h"
 #include "lights/LightFlipperScript.h"
 #include "lights/LightScript.h"
-#include "platform/Runtime.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Screen.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -28,33 +24,16 @@ namespace {
 using platform::Vector3;
 
 // The real table, headless, one game under way; the ball is placed and thrown by the test.
-class TableLightsTest : public ::testing::Test {
+class TableLightsTest : public TableSceneFixture {
 protected:
     void SetUp() override {
-        const std::string dataDir =
-            (std::filesystem::temp_directory_path() /
-             ("tb-lights-" +
-              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-                .string();
-        std::filesystem::remove_all(dataDir);
-        platform::RuntimeOptions options;
-        options.headless = true;
-        options.dataDirectory = dataDir;
-        runtime = std::make_unique<platform::Runtime>(options);
-        game::RegisterGameTypes();
-        platform::Screen::SetSize(720, 1280);
-        ASSERT_TRUE(runtime->LoadScene("scenes/table.yaml"));
-        pinball = runtime->scene().FindComponent<PinballScript>();
+        ASSERT_TRUE(loaded);
         ASSERT_NE(pinball, nullptr);
         Run(4.5f);
         ASSERT_EQ(pinball->life, 1);
         ASSERT_FALSE(pinball->balls().empty());
     }
 
-    void Run(float seconds) {
-        const int frames = static_cast<int>(seconds * 60.0f + 0.5f);
-        for (int i = 0; i < frames; ++i) runtime->app().RunFrame(1.0f / 60.0f);
-    }
     template <class T>
     T& Find(const std::string& path) const {
         platform::SceneObject* found = runtime->scene().Find(path);
@@ -78,15 +57,6 @@ protected:
         Ball().SetVelocity(Vector3(0.0f));
         Run(0.3f);
     }
-    Vector3 LocalVelocity() const {
-        return pinball->transform().InverseTransformDirection(Ball().velocity());
-    }
-    Vector3 LocalPosition() const {
-        return pinball->transform().InverseTransformPoint(Ball().transform().position());
-    }
-
-    std::unique_ptr<platform::Runtime> runtime;
-    PinballScript* pinball = nullptr;
 };
 
 struct KickCase {
@@ -113,7 +83,7 @@ TEST_P(BumperKickTest, ABallLeavesABumperOneToTwoMetresPerSecondFasterThanItCame
     Throw(centre.x - dir.x * 1.6f, centre.z - dir.z * 1.6f, dir * c.speed);
     float before = 0.0f;
     for (int frame = 0; frame < 60 && hits == 0; ++frame) {
-        before = std::hypot(LocalVelocity().x, LocalVelocity().z);
+        before = std::hypot(BallVelocity().x, BallVelocity().z);
         runtime->app().RunFrame(1.0f / 60.0f);
     }
     ASSERT_EQ(hits, 1);
@@ -121,13 +91,13 @@ TEST_P(BumperKickTest, ABallLeavesABumperOneToTwoMetresPerSecondFasterThanItCame
     float after = 0.0f;
     for (int frame = 0; frame < 3; ++frame) {
         runtime->app().RunFrame(1.0f / 60.0f);
-        after = std::max(after, std::hypot(LocalVelocity().x, LocalVelocity().z));
+        after = std::max(after, std::hypot(BallVelocity().x, BallVelocity().z));
     }
     RecordProperty("added", std::to_string(after - before));
     EXPECT_GE(after - before, 20.0f) << "in " << before << " out " << after;
     EXPECT_LE(after - before, 40.0f) << "in " << before << " out " << after;
     // Away from the bumper, not along it.
-    const Vector3 away = LocalPosition() - centre;
+    const Vector3 away = BallPosition() - centre;
     EXPECT_GT(std::hypot(away.x, away.z), 0.66f);
 }
 
@@ -146,7 +116,7 @@ TEST_F(TableLightsTest, ABallLeftRestingOnABumperIsKickedOff) {
     // Dropped against its upper side, where gravity holds it on the bumper.
     Throw(centre.x, centre.z + 0.66f, Vector3(0.0f));
     Run(0.5f);
-    const Vector3 away = LocalPosition() - centre;
+    const Vector3 away = BallPosition() - centre;
     EXPECT_GT(std::hypot(away.x, away.z), 1.0f);
 }
 
@@ -249,17 +219,17 @@ protected:
 TEST_F(KickbackTest, FiredAsTheBallMeetsItTheKickbackSendsItBackUpTheTable) {
     FallThroughTheMiddle();
     const int life = pinball->life;
-    for (int frame = 0; frame < 120 && LocalPosition().z > -8.75f; ++frame) {
+    for (int frame = 0; frame < 120 && BallPosition().z > -8.75f; ++frame) {
         runtime->app().RunFrame(1.0f / 60.0f);
     }
-    ASSERT_LE(LocalPosition().z, -8.75f);
+    ASSERT_LE(BallPosition().z, -8.75f);
     runtime->scripted().PressButton("Fire1");
     Run(0.25f);
     runtime->scripted().ReleaseButton("Fire1");
-    float highest = LocalPosition().z;
+    float highest = BallPosition().z;
     for (int frame = 0; frame < 90; ++frame) {
         runtime->app().RunFrame(1.0f / 60.0f);
-        highest = std::max(highest, LocalPosition().z);
+        highest = std::max(highest, BallPosition().z);
     }
     EXPECT_GT(highest, -4.0f) << "past the flippers and the slingshots";
     EXPECT_EQ(pinball->life, life);

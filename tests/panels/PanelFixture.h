@@ -12,6 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "support/HeadlessRuntime.h"
 
 namespace game::testing {
 
@@ -39,7 +40,7 @@ protected:
     static constexpr float kFrame = 1.0f / 64.0f;
     static constexpr float kSlide = 0.25f;
 
-    PanelFixture() : runtime_(Options()) {
+    PanelFixture() : runtime_(testsupport::HeadlessOptions("panels-fixture")) {
         game::RegisterGameTypes();
         platform::Time::SetTimeScale(1.0f);
         canvas = &scene().CreateObject("Canvas");
@@ -47,13 +48,6 @@ protected:
         canvas->AddComponent<platform::RectTransform>();
     }
     ~PanelFixture() override { platform::Time::SetTimeScale(1.0f); }
-
-    static platform::RuntimeOptions Options() {
-        platform::RuntimeOptions options;
-        options.headless = true;
-        options.dataDirectory = ::testing::TempDir() + "panels-fixture";
-        return options;
-    }
 
     platform::Scene& scene() { return runtime_.scene(); }
     void Frames(int count) {

@@ -16,6 +16,7 @@
 #include "platform/ui/Text.h"
 #include "ranking/RankingRowHolder.h"
 #include "ranking/ScoreRankingScript.h"
+#include "support/HeadlessRuntime.h"
 
 namespace game::testing {
 namespace {
@@ -26,17 +27,10 @@ const platform::Color kPlayer{0.2f, 1.0f, 0.4f, 1.0f};
 // A ranking board built in code, loaded from whatever the store holds under "RANKING".
 class ScoreRankingScriptTest : public ::testing::Test {
 protected:
-    ScoreRankingScriptTest() : runtime_(Options()) {
+    ScoreRankingScriptTest() : runtime_(testsupport::HeadlessOptions("ranking-fixture")) {
         game::RegisterGameTypes();
         platform::Time::SetTimeScale(1.0f);
         platform::Settings::DeleteKey("RANKING");
-    }
-
-    static platform::RuntimeOptions Options() {
-        platform::RuntimeOptions options;
-        options.headless = true;
-        options.dataDirectory = ::testing::TempDir() + "ranking-fixture";
-        return options;
     }
 
     platform::Scene& scene() { return runtime_.scene(); }

@@ -7,6 +7,7 @@
 #include "platform/Runtime.h"
 #include "platform/core/Scene.h"
 #include "settings/CameraSettings.h"
+#include "support/HeadlessRuntime.h"
 
 namespace game {
 namespace {
@@ -78,12 +79,8 @@ const KeyRow kKeys[] = {
 
 class CameraSettingsKeysTest : public ::testing::Test {
 protected:
-    CameraSettingsKeysTest() : runtime_(Options()) { RegisterGameTypes(); }
-    static platform::RuntimeOptions Options() {
-        platform::RuntimeOptions options;
-        options.headless = true;
-        options.dataDirectory = ::testing::TempDir() + "camera-settings-keys";
-        return options;
+    CameraSettingsKeysTest() : runtime_(testsupport::HeadlessOptions("camera-settings-keys")) {
+        RegisterGameTypes();
     }
     platform::Runtime runtime_;
 };

@@ -25,6 +25,7 @@
 #include "settings/SwitchRenderMode.h"
 #include "settings/TestRendered.h"
 #include "settings/VersionScript.h"
+#include "support/HeadlessRuntime.h"
 
 namespace game {
 namespace {
@@ -34,7 +35,7 @@ using platform::Text;
 // A headless runtime on a fresh store.
 class Options : public ::testing::Test {
 protected:
-    Options() : runtime_(MakeOptions()) {
+    Options() : runtime_(testsupport::HeadlessOptions("options-test")) {
         RegisterGameTypes();
         platform::Settings::DeleteAll();
         platform::Settings::Save();
@@ -42,12 +43,6 @@ protected:
     ~Options() override {
         platform::Shader::ResetGlobals();
         platform::QualitySettings::SetQualityLevel(3);
-    }
-    static platform::RuntimeOptions MakeOptions() {
-        platform::RuntimeOptions options;
-        options.headless = true;
-        options.dataDirectory = ::testing::TempDir() + "options-test";
-        return options;
     }
     platform::Scene& scene() { return runtime_.scene(); }
     Text* Label(const char* name) { return scene().CreateObject(name).AddComponent<Text>(); }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -32,6 +31,7 @@
 #include "settings/RTSCameraSettings.h"
 #include "settings/StandardCameraSettings.h"
 #include "settings/TopDownCameraSettings.h"
+#include "support/HeadlessRuntime.h"
 
 namespace testsupport {
 
@@ -41,16 +41,7 @@ namespace testsupport {
 // Its parts are public so that table-driven cases can check them.
 class CameraRig : public ::testing::Test {
 public:
-    CameraRig() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        dataDirectory = ::testing::TempDir() + "camera-rig-" + name;
-        std::filesystem::remove_all(dataDirectory);
-        std::filesystem::create_directories(dataDirectory);
-    }
+    CameraRig() : dataDirectory(FreshDataDirectory("camera-rig-")) {}
 
     // Builds the rig; `beforeFirstFrame` may store values or change the scene first.
     void Launch() {

@@ -11,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "support/HeadlessRuntime.h"
 #include "table/BallCameraScript.h"
 #include "table/BallScript.h"
 
@@ -25,16 +26,9 @@ constexpr float kMass = 2.0f;
 // One weightless, frictionless ball in an empty world.
 class BallScriptTest : public ::testing::Test {
 protected:
-    BallScriptTest() : runtime_(Options()) {
+    BallScriptTest() : runtime_(testsupport::HeadlessOptions("ball-test")) {
         game::RegisterGameTypes();
         ball = MakeBall("Ball");
-    }
-
-    static platform::RuntimeOptions Options() {
-        platform::RuntimeOptions options;
-        options.headless = true;
-        options.dataDirectory = ::testing::TempDir() + "ball-test";
-        return options;
     }
 
     BallScript* MakeBall(const std::string& name) {

@@ -14,6 +14,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/TweenPresets.h"
+#include "support/HeadlessRuntime.h"
 #include "table/FlipperScript.h"
 #include "table/PlungerScript.h"
 
@@ -32,7 +33,7 @@ const Vector3 kRestScale{0.5f, 2.0f, 1.0f};
 // weightless ball off to the side that the tests land on it by hand.
 class PlungerScriptTest : public ::testing::Test {
 protected:
-    PlungerScriptTest() : runtime_(Options()) {
+    PlungerScriptTest() : runtime_(testsupport::HeadlessOptions("plunger-test")) {
         game::RegisterGameTypes();
         platform::Screen::SetSize(800, 600);
         platform::Scene& scene = runtime_.scene();
@@ -77,13 +78,6 @@ protected:
 
         plunger->plungerEnableEvent.AddListener([this](bool v) { Record("armed", v); });
         plunger->plungerEnableInvertEvent.AddListener([this](bool v) { Record("inverted", v); });
-    }
-
-    static platform::RuntimeOptions Options() {
-        platform::RuntimeOptions options;
-        options.headless = true;
-        options.dataDirectory = ::testing::TempDir() + "plunger-test";
-        return options;
     }
 
     void Record(const char* event, bool value) {

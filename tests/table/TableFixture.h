@@ -11,6 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Renderer.h"
+#include "support/HeadlessRuntime.h"
 #include "table/BallScript.h"
 #include "table/PinballScript.h"
 
@@ -39,7 +40,7 @@ public:
 // code on a headless runtime.
 class TableFixture : public ::testing::Test {
 protected:
-    TableFixture() : runtime_(Options()) {
+    TableFixture() : runtime_(testsupport::HeadlessOptions("table-fixture")) {
         game::RegisterGameTypes();
         platform::Scene& scene = runtime_.scene();
         table = &scene.CreateObject("Table");
@@ -65,13 +66,6 @@ protected:
         pinball->ballStartPosition = start;
         pinball->ballParent = balls;
         pinball->ballCamera = camera;
-    }
-
-    static platform::RuntimeOptions Options() {
-        platform::RuntimeOptions options;
-        options.headless = true;
-        options.dataDirectory = ::testing::TempDir() + "table-fixture";
-        return options;
     }
 
     void RunSeconds(float seconds) {

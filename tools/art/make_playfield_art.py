@@ -183,7 +183,7 @@ def main():
         mr = renderer(o)
         if not colour_rgb and mr and mr.get("materials") and "color" in mr["materials"][0]:
             colour_rgb = mr["materials"][0]["color"]
-        if tpl.endswith(("/lamp_insert.yaml", "/lamp.yaml")):
+        if tpl.endswith("/lamp.yaml"):
             rgb = colour_rgb or [1, 0.8, 0.2]
             body.append(f'<circle cx="{f(x)}" cy="{f(-z)}" r="0.4" fill="#10061e" '
                         'stroke="#fff3c4" stroke-width="0.05"/>')

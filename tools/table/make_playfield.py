@@ -205,10 +205,16 @@ def playfield():
             box_collider((width, 1.0, length), {"friction": 0.06, "bounciness": 0.1}),
         ]),
         # A clear glass lid keeps every ball on the table; it sits on the layer ray casts
-        # skip, so touches and the camera see through it.
+        # skip, so touches and the camera see through it. It shows a faint reflection of
+        # the room's two long strip lights overhead.
         obj("Glass", (0, 1.25, 0), layer=2, components=[
             {"type": "BoxCollider", "size": [width, 0.1, length], "center": [0, 0, 0],
-             "material": {"friction": 0.0, "bounciness": 0.2}}]),
+             "material": {"friction": 0.0, "bounciness": 0.2}},
+            {"type": "GlassPane", "size": [width, length], "lightHeight": 25,
+             "lightSpacing": 7, "lightLength": 160, "lightWidth": 3,
+             "color": [0.07, 0.07, 0.08, 1]}]),
+        # Chrome mirrors the table as seen from its middle, at the ball's height.
+        obj("Reflections", (0, 0.6, 0), components=[{"type": "ReflectionProbe"}]),
         wall("WallLeft", (-OUTER_RIGHT, BOTTOM), (-OUTER_RIGHT, ARCH_CENTRE_Z), mat=WOOD),
         wall("WallRight", (OUTER_RIGHT, BOTTOM), (OUTER_RIGHT, ARCH_CENTRE_Z), mat=WOOD),
         wall("WallBottom", (-OUTER_RIGHT, BOTTOM), (OUTER_RIGHT, BOTTOM), mat=WOOD),

@@ -12,6 +12,7 @@ Component::~Component() {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (enabled && object_) object_->scene().startsPending_ = true;
     if (!object_ || !object_->activeInHierarchy() || !awoken_) return;
     if (enabled && !enableNotified_) {
         enableNotified_ = true;

@@ -209,6 +209,7 @@ void Scene::Register(Component& component) {
     if (hooks & kHookFixedUpdate) fixedUpdate_.push_back(&component);
     if (hooks & kHookLateUpdate) lateUpdate_.push_back(&component);
     unstarted_.push_back(&component);
+    startsPending_ = true;
 }
 
 void Scene::Forget(Component& component) {
@@ -266,6 +267,8 @@ std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag) const {
 }
 
 void Scene::RunStarts() {
+    if (!startsPending_) return;
+    startsPending_ = false;
     const std::size_t count = unstarted_.size();
     bool startedAny = false;
     for (std::size_t i = 0; i < count; ++i) {

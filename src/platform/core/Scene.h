@@ -89,6 +89,9 @@ private:
     std::vector<Component*> fixedUpdate_;
     std::vector<Component*> lateUpdate_;
     std::vector<Component*> unstarted_;
+    // Set when a component may have become ready to start (added, enabled, or its object made
+    // active), so a frame where nothing changed does not scan the components still waiting.
+    bool startsPending_ = false;
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     bool listsDirty_ = false;

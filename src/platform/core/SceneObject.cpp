@@ -33,6 +33,7 @@ void SceneObject::RefreshActive(bool parentActive) {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     if (now) {
+        scene_.startsPending_ = true;
         for (std::size_t i = 0; i < components_.size(); ++i) {
             Component& component = *components_[i];
             if (!activeInHierarchy_) break;

@@ -27,6 +27,8 @@ namespace {
 
 // Solid colliders closer than this count as touching, as a contact offset does.
 constexpr float kContactOffset = 0.01f;
+// A hinge this close to a limit is at its stop.
+constexpr float kStopDegrees = 1.0f;
 constexpr float kMinExtent = 1e-4f;
 
 btTransform Pose(const Vector3& position, const Quaternion& rotation) {
@@ -36,6 +38,14 @@ btTransform Pose(const Vector3& position, const Quaternion& rotation) {
 bool IsIdentity(const btTransform& t) {
     return t.getOrigin().length2() < 1e-12f &&
            std::abs(std::abs(t.getRotation().w()) - 1.0f) < 1e-6f;
+}
+
+// Rotations a float round trip through Bullet's matrix apart.
+bool SameUpToRounding(const Quaternion& a, const Quaternion& b) {
+    constexpr float kRounding = 1e-6f;
+    const float sign = glm::dot(a, b) < 0.0f ? -1.0f : 1.0f;
+    return std::abs(a.w - sign * b.w) <= kRounding && std::abs(a.x - sign * b.x) <= kRounding &&
+           std::abs(a.y - sign * b.y) <= kRounding && std::abs(a.z - sign * b.z) <= kRounding;
 }
 
 bool SameShape(const ColliderShape& a, const ColliderShape& b) {
@@ -216,6 +226,58 @@ private:
     std::vector<Saved> saved_;
 };
 
+// Bullet's world walks every collision object, and moves every body, each sub-step; a table
+// is mostly walls, with sleeping bodies among its few moving ones.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                  btConstraintSolver* solver, btCollisionConfiguration* configuration,
+                  const std::vector<std::unique_ptr<BodyRecord>>& bodies)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), bodies_(bodies) {}
+
+    // Only what moves needs new bounds: the bodies, and the triggers they carry (static
+    // colliders sleep, and are given their bounds when they are moved).
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
+        }
+        for (const auto& body : bodies_) {
+            for (const ColliderRecord* trigger : body->triggers) {
+                if (trigger->object && trigger->object->isActive())
+                    updateSingleAabb(trigger->object.get());
+            }
+        }
+    }
+
+protected:
+    // A sleeping body is still (Bullet zeroes its velocity): there is nothing to predict, and
+    // it is predicted again before it is next read, once it has woken.
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            // Bullet raises (1 - damping) to the step's power for each velocity: with no drag
+            // that is 1, and two powf calls per body and sub-step saved.
+            if (body->getLinearDamping() != 0.0f || body->getAngularDamping() != 0.0f) {
+                body->applyDamping(timeStep);
+            }
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+    // Kinematic bodies are among the moving ones: the walls need not be looked at.
+    void saveKinematicState(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) {
+                body->saveKinematicState(timeStep);
+            }
+        }
+    }
+
+private:
+    const std::vector<std::unique_ptr<BodyRecord>>& bodies_;
+};
+
 }  // namespace
 
 World::World(const PhysicsOptions& options)
@@ -228,8 +290,8 @@ World::World(const PhysicsOptions& options)
     filter_ = std::make_unique<LayerFilter>(*this);
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     solver_ = std::make_unique<ImpactSolver>();
-    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                          solver_.get(), configuration_.get());
+    dynamics_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                configuration_.get(), bodies_);
     dynamics_->setGravity(ToBt(gravity_));
     dynamics_->setForceUpdateAllAabbs(false);
     btContactSolverInfo& solver = dynamics_->getSolverInfo();
@@ -922,7 +984,13 @@ void World::SyncBodies() {
             const btTransform pose = Pose(position, rotation);
             body.setWorldTransform(pose);
             body.setInterpolationWorldTransform(pose);
-            body.activate(true);
+            // A script that writes back the pose it keeps (as a walker holding its heading
+            // does every step) differs from Bullet's only by rounding: that moves nothing,
+            // so it wakes nothing.
+            if (position != record.writtenPosition ||
+                !SameUpToRounding(rotation, record.writtenRotation)) {
+                body.activate(true);
+            }
             record.writtenPosition = position;
             record.writtenRotation = rotation;
         }
@@ -1215,7 +1283,8 @@ void World::BuildJoint(JointRecord& record) {
     btRigidBody& a = *record.own->body;
     const btVector3 pivot = ToBt(joint.anchor * own->transform().lossyScale());
 
-    if (auto* hinge = dynamic_cast<HingeJoint*>(&joint)) {
+    record.hinge = dynamic_cast<HingeJoint*>(&joint);
+    if (HingeJoint* hinge = record.hinge) {
         Vector3 axis = hinge->axis;
         if (glm::length(axis) < 1e-6f) {
             Log::Error("HingeJoint on '" + PathOf(joint) + "': the axis is zero; using x");
@@ -1303,7 +1372,7 @@ float World::HingeVelocity(const JointRecord& record) const {
 void World::ApplyJoint(JointRecord& record, float dt) {
     btRigidBody& a = *record.own->body;
     btRigidBody* b = record.connected ? record.connected->body.get() : nullptr;
-    if (auto* hinge = dynamic_cast<HingeJoint*>(record.joint)) {
+    if (HingeJoint* hinge = record.hinge) {
         auto& constraint = static_cast<btHingeConstraint&>(*record.constraint);
         if (hinge->useLimits != record.limitsOn ||
             (hinge->useLimits && !(hinge->limits == record.appliedLimits))) {
@@ -1350,6 +1419,20 @@ void World::ApplyJoint(JointRecord& record, float dt) {
         record.appliedMotor = motor;
         record.motorApplied = hinge->useMotor();
         if (hinge->useMotor() && motorChanged && !a.isActive()) a.activate();
+        // Driven back to its resting stop and still there (still by Bullet's own measure: a
+        // sub-step below its sleeping speeds), the body is at rest, and sleeps now rather than
+        // after Bullet's two seconds, so a resting flipper's hinge is not solved every
+        // sub-step. A ball that touches it wakes it, and keeps it awake while it lies on it.
+        if (drive && hinge->useLimits && !hinge->useSpring && !motorChanged && a.isActive() &&
+            a.getDeactivationTime() > 0.0f && a.getDeactivationTime() < gDeactivationTime) {
+            const JointLimits& limits = hinge->limits;
+            const bool restAtMax = std::abs(limits.max) <= std::abs(limits.min);
+            const bool towardMax = motor.targetVelocity > 0.0f;
+            const float stop = restAtMax ? limits.max : limits.min;
+            if (towardMax == restAtMax && std::abs(HingeAngle(record) - stop) < kStopDegrees) {
+                a.setDeactivationTime(gDeactivationTime);
+            }
+        }
         if (hinge->useSpring) {
             const float error =
                 (hinge->spring.targetPosition - HingeAngle(record)) * math::kDeg2Rad;

@@ -99,6 +99,8 @@ struct BodyRecord {
 
 struct JointRecord {
     Joint* joint = nullptr;
+    // The joint as a hinge, or null for a spring: found once, not every sub-step.
+    HingeJoint* hinge = nullptr;
     World* world = nullptr;
     BodyRecord* own = nullptr;
     BodyRecord* connected = nullptr;

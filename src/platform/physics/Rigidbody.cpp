@@ -45,6 +45,9 @@ Vector3 Rigidbody::velocity() const {
 void Rigidbody::SetVelocity(const Vector3& value) {
     detail::BodyRecord* r = Simulated();
     if (!r || r->kinematic) return;
+    // The velocity it has already (a walker standing still, told so every step) changes
+    // nothing: a body at rest keeps resting toward sleep.
+    if (r->body->getLinearVelocity() == ToBt(value)) return;
     r->body->setLinearVelocity(ToBt(value));
     r->body->activate(true);
 }
@@ -57,6 +60,7 @@ Vector3 Rigidbody::angularVelocity() const {
 void Rigidbody::SetAngularVelocity(const Vector3& value) {
     detail::BodyRecord* r = Simulated();
     if (!r || r->kinematic) return;
+    if (r->body->getAngularVelocity() == ToBt(value)) return;
     r->body->setAngularVelocity(ToBt(value));
     r->body->activate(true);
 }

@@ -16,12 +16,12 @@ int& Level() {
 
 const std::vector<QualityLevel>& QualitySettings::levels() {
     static const std::vector<QualityLevel> made{
-        {"Fastest", 2, true, false, false, false, 0, 0.0f, 0.5f},
-        {"Fast", 2, false, false, false, false, 0, 0.0f, 0.7f},
-        {"Simple", 4, false, false, false, false, 0, 0.0f, 1.0f},
-        {"Good", 4, false, false, true, false, 512, 40.0f, 1.0f},
-        {"Beautiful", 8, false, true, true, true, 1024, 70.0f, 1.0f},
-        {"Fantastic", 8, false, true, true, true, 2048, 150.0f, 1.0f},
+        {"Fastest", 2, true, false, false, false, 0, 0.0f, 0.5f, false, 0, 0, false},
+        {"Fast", 2, false, false, false, false, 0, 0.0f, 0.7f, false, 0, 64, false},
+        {"Simple", 4, false, false, false, false, 0, 0.0f, 1.0f, true, 0, 64, false},
+        {"Good", 4, false, false, true, false, 512, 40.0f, 1.0f, true, 0, 128, true},
+        {"Beautiful", 8, false, true, true, true, 1024, 70.0f, 1.0f, true, 0, 128, true},
+        {"Fantastic", 8, false, true, true, true, 2048, 150.0f, 1.0f, false, 4, 256, true},
     };
     return made;
 }

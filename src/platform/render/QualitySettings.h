@@ -25,6 +25,17 @@ struct QualityLevel {
     // screen (the overlays stay sharp): on a phone's screen the cheap levels shade a
     // quarter or half of the pixels.
     float renderScale;
+    // Lit lamps shed a soft pool of light around them (a few small quads, one draw).
+    bool lampHalos;
+    // Lit lamps bloom instead: what glows in the frame, blurred at 1/bloomDivisor of its
+    // width and height, is added back around it; 0 for none. Passes over the whole screen cost
+    // much more than the halos on a software renderer.
+    int bloomDivisor;
+    // Edge in pixels of the cube map that chrome reflects, taken from the scene once; 0 for
+    // the drawn sky alone.
+    int environmentSize;
+    // A faint reflection of the room's lights on the glass over the playfield.
+    bool glassReflection;
 };
 
 // The quality levels, from "Fastest" to "Fantastic"; a change shows from the next frame.

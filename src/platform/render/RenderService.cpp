@@ -13,6 +13,7 @@
 #include "platform/core/SmallSort.h"
 #include "platform/render/Painter.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/gl/Bloom.h"
 #include "platform/render/gl/Gl.h"
 #include "platform/render/gl/GlDevice.h"
 #include "platform/render/gl/SceneRenderer.h"
@@ -78,6 +79,7 @@ struct RenderService::Impl {
     std::unique_ptr<Window> window;
     std::unique_ptr<gl::Device> device;
     std::unique_ptr<gl::SceneRenderer> renderer;
+    std::unique_ptr<gl::Bloom> bloom;
     std::unique_ptr<FrameTarget> target;
     // The table at the quality level's render scale, when that is below 1.
     std::unique_ptr<FrameTarget> sceneTarget;
@@ -111,6 +113,7 @@ RenderService::RenderService(RenderOptions options) : impl_(std::make_unique<Imp
     }
     impl_->device = std::make_unique<gl::Device>(impl_->window->isGles());
     impl_->renderer = std::make_unique<gl::SceneRenderer>(*impl_->device);
+    impl_->bloom = std::make_unique<gl::Bloom>(*impl_->device);
     impl_->target = std::make_unique<FrameTarget>();
     impl_->sceneTarget = std::make_unique<FrameTarget>();
     Log::Info("RenderService: " + impl_->window->apiName() + " (" + impl_->window->glVersion() +
@@ -123,6 +126,7 @@ RenderService::~RenderService() {
         impl_->window->MakeCurrent();
         impl_->target.reset();
         impl_->sceneTarget.reset();
+        impl_->bloom.reset();
         impl_->renderer.reset();
         impl_->device.reset();
     }
@@ -175,6 +179,7 @@ void RenderService::Render() {
         glBindFramebuffer(GL_FRAMEBUFFER, d.target->fbo);
         glViewport(0, 0, width, height);
     }
+    d.bloom->Apply(d.target->fbo, width, height, QualitySettings::current().bloomDivisor, d.stats);
 
     d.painter.Reset(width, height);
     d.drawingOverlays = true;

@@ -28,6 +28,9 @@ struct RenderStats {
     int visibleRenderers = 0;  // drawn by some camera (counted once per camera)
     int culledRenderers = 0;   // outside a camera's view volume
     long triangles = 0;
+    // Size of the lamp glow's buffers; 0 when the quality level draws no glow.
+    int glowWidth = 0;
+    int glowHeight = 0;
     // CPU time of the Render stage (3D scene, flares, overlays, copy to the window).
     double cpuMilliseconds = 0.0;
 };

@@ -4,9 +4,11 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Font.h"
+#include "platform/render/GlassPane.h"
 #include "platform/render/LensFlare.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/ReflectionProbe.h"
 #include "platform/render/Renderer.h"
 
 namespace platform {
@@ -18,6 +20,8 @@ void RegisterRenderTypes() {
     TypeOf<Camera>();
     TypeOf<Light>();
     TypeOf<LensFlare>();
+    TypeOf<GlassPane>();
+    TypeOf<ReflectionProbe>();
     TypeOf<MeshShape>();
     Assets::RegisterLoader(
         Texture::kAssetKind,

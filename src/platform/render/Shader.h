@@ -46,7 +46,9 @@ inline constexpr int kOverlay = 4000;
 // with keyword "_EMISSION", add "_EmissionColor". Keywords "_ALPHATEST_ON" (cut by "_Cutoff")
 // and "_ALPHAPREMULTIPLY_ON" work on every lit or unlit shader. A material's "_SrcBlend",
 // "_DstBlend" (BlendFactor codes), "_ZWrite" (0/1) and "_Cull" (0 off, 1 front, 2 back)
-// override the shader's own state.
+// override the shader's own state. An opaque surface with "_GlowColor" (not black), or an
+// emissive one without it, is a lit lamp: it sheds a soft pool of that colour (or of its
+// emission) around it, or blooms, at the quality levels that draw lamp light.
 //
 // Global properties, read when a material does not set the same name:
 //   "_AmbientLight"    colour of the light that reaches every surface (default 0.3 grey)

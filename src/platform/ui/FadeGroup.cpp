@@ -12,10 +12,15 @@ void FadeGroup::Reflect(TypeBuilder<FadeGroup>& t) {
 namespace {
 template <class Visit>
 void ForEachGroup(const SceneObject& object, Visit&& visit) {
+    // Every selectable asks this every frame: the registry's type record answers without the
+    // string compares a dynamic_cast makes for each component that is not a group.
+    const TypeInfo& groupType = TypeOf<FadeGroup>();
     for (const SceneObject* at = &object; at; at = at->parent()) {
         for (std::size_t i = 0; i < at->componentCount(); ++i) {
-            const auto* group = dynamic_cast<const FadeGroup*>(&at->component(i));
-            if (group && group->enabled()) visit(*group);
+            const Component& component = at->component(i);
+            if (!component.type().IsA(groupType)) continue;
+            const auto& group = static_cast<const FadeGroup&>(component);
+            if (group.enabled()) visit(group);
         }
     }
 }

@@ -20,7 +20,8 @@ bool Selectable::IsInteractable() const {
 
 Graphic* Selectable::tintedGraphic() const {
     if (Graphic* target = targetGraphic.get()) return target;
-    return GetComponent<Graphic>();
+    // Asked every frame: the registry's type record finds it without a dynamic_cast.
+    return static_cast<Graphic*>(object().GetComponent(TypeOf<Graphic>()));
 }
 
 void Selectable::ApplyTint() {

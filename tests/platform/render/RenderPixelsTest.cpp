@@ -1,3 +1,4 @@
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Painter.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/ReflectionProbe.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Renderer.h"
@@ -396,6 +398,100 @@ TEST_P(RenderPixels, LandscapeAfterAResizeDrawsAtTheNewSize) {
     EXPECT_EQ(frame.height, kSize);
     EXPECT_FLOAT_EQ(camera->aspect(), 2.0f);
     EXPECT_TRUE(Near(At(spot), Color(1, 0, 1, 1), 0.02f));
+}
+
+// A lamp lights the floor around it whether it is emissive or an unlit insert that names the
+// colour it sheds.
+TEST_P(RenderPixels, LitLampLightsTheFloorAroundItFromTheSimpleLevelUp) {
+    camera->transform().SetPosition({0, 4, 0});
+    camera->transform().SetEulerAngles({90, 0, 0});
+    Add("Floor", MeshPrimitive::Plane, {0, 0, 0}, MakeMaterial("Standard", Color(0.5f)),
+        {10, 1, 10});
+    auto emissive = MakeMaterial("Standard", Color(0.2f));
+    emissive->EnableKeyword("_EMISSION");
+    emissive->SetColor("_EmissionColor", Color(1, 0.3f, 0, 1));
+    auto insert = MakeMaterial("Unlit", Color(1, 0.3f, 0, 1));
+    insert->SetColor("_GlowColor", Color(1, 0.3f, 0, 1));
+    MeshRenderer& lamp =
+        Add("Lamp", MeshPrimitive::Box, {0, 0.005f, 0}, emissive, {0.6f, 0.01f, 0.6f});
+    const Vector3 beside(0.55f, 0, 0);
+    for (const auto& material : {emissive, insert}) {
+        lamp.SetSharedMaterial(material);
+        for (int level = 0; level < static_cast<int>(QualitySettings::levels().size()); ++level) {
+            QualitySettings::SetQualityLevel(level);
+            const QualityLevel& quality = QualitySettings::current();
+            SCOPED_TRACE(quality.name + " " + material->shader().name());
+            Draw();
+            Draw();
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+            EXPECT_TRUE(Near(At({0, 0.01f, 0}), Color(1, 0.3f, 0, 1), 0.03f))
+                << "the lamp's own colour";
+            const bool glows = quality.lampHalos || quality.bloomDivisor > 0;
+            EXPECT_EQ(glows, level >= 2);
+            if (glows) {
+                EXPECT_GT(At(beside).r, 0.05f);
+                EXPECT_GT(At(beside).r, At(beside).b + 0.03f) << "in the lamp's colour";
+            } else {
+                EXPECT_TRUE(Near(At(beside), Color(0, 0, 0, 1), 0.01f));
+            }
+            EXPECT_TRUE(Near(At({1.8f, 0, 1.8f}), Color(0, 0, 0, 1), 0.01f))
+                << "only near the lamp";
+        }
+    }
+    insert->SetColor("_GlowColor", Color(0, 0, 0, 1));
+    QualitySettings::SetQualityLevel(3);
+    Draw();
+    EXPECT_TRUE(Near(At(beside), Color(0, 0, 0, 1), 0.01f)) << "a dark lamp sheds nothing";
+}
+
+TEST_P(RenderPixels, BloomBuffersFollowTheWindowSize) {
+    auto lampMaterial = MakeMaterial("Unlit", Color(1, 1, 1, 1));
+    lampMaterial->EnableKeyword("_EMISSION");
+    Add("Lamp", MeshPrimitive::Sphere, {0, 0, 3}, lampMaterial);
+    QualitySettings::SetQualityLevel(static_cast<int>(QualitySettings::levels().size()) - 1);
+    const int divisor = QualitySettings::current().bloomDivisor;
+    ASSERT_GT(divisor, 0);
+    Draw();
+    EXPECT_EQ(render->stats().glowWidth, kSize / divisor);
+    EXPECT_EQ(render->stats().glowHeight, kSize / divisor);
+    render->window()->SetSize(2 * kSize, kSize);
+    Draw();
+    ASSERT_EQ(frame.width, 2 * kSize);
+    EXPECT_EQ(render->stats().glowWidth, 2 * kSize / divisor);
+    EXPECT_EQ(render->stats().glowHeight, kSize / divisor);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    QualitySettings::SetQualityLevel(3);
+    Draw();
+    EXPECT_EQ(render->stats().glowWidth, 0) << "no bloom at the default level";
+}
+
+// A chrome ball with a red wall to its right, out of the camera's view: once the views for
+// the environment map are taken, the ball's right-front side mirrors the wall.
+TEST_P(RenderPixels, ChromeMirrorsTheSceneOnceTheEnvironmentMapIsTaken) {
+    auto chrome = MakeMaterial("Standard", Color(1.0f));
+    chrome->SetFloat("_Metallic", 1.0f);
+    chrome->SetFloat("_Glossiness", 1.0f);
+    Add("Ball", MeshPrimitive::Sphere, {0, 0, 3}, chrome);
+    Add("Wall", MeshPrimitive::Box, {4, 0, 3}, MakeMaterial("Unlit", Color(1, 0, 0, 1)), {1, 8, 8});
+    app->scene().CreateObject("Probe").AddComponent<ReflectionProbe>()->transform().SetPosition(
+        {0, 0, 3});
+    const Vector3 facingWall(0.35f, 0, 2.65f);
+    const auto reddish = [](const Color& c) { return c.r > c.g + 0.2f && c.r > c.b + 0.2f; };
+
+    QualitySettings::SetQualityLevel(0);
+    ASSERT_EQ(QualitySettings::current().environmentSize, 0);
+    for (int i = 0; i < 8; ++i) Draw();
+    EXPECT_FALSE(reddish(At(facingWall))) << "the drawn sky alone at the lowest level";
+
+    QualitySettings::SetQualityLevel(3);
+    ASSERT_GT(QualitySettings::current().environmentSize, 0);
+    Draw();
+    EXPECT_FALSE(reddish(At(facingWall))) << "no views taken in the first frame";
+    for (int i = 0; i < 7; ++i) Draw();
+    EXPECT_TRUE(reddish(At(facingWall)))
+        << "pixel " << At(facingWall).r << ", " << At(facingWall).g << ", " << At(facingWall).b;
+    EXPECT_FALSE(reddish(At({-0.35f, 0, 2.65f}))) << "the other side mirrors the empty room";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 INSTANTIATE_TEST_SUITE_P(Api, RenderPixels,

@@ -9,6 +9,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenService.h"
 #include "support/CaseName.h"
+#include "support/VectorExpect.h"
 
 namespace platform {
 namespace {
@@ -306,9 +307,7 @@ protected:
     }
 };
 
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance) {
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << "axis " << i;
-}
+using testsupport::ExpectNear;
 
 // Rotations are compared as rotations: 360 and 0 are the same angle.
 void ExpectSameRotation(const Vector3& actual, const Vector3& expected) {

@@ -24,7 +24,7 @@ std::string Prelude(bool gles, bool vertex, std::uint32_t variant) {
     const std::pair<Variant, const char*> defines[] = {
         {kUnlit, "UNLIT"},       {kVertexLit, "VERTEXLIT"}, {kAlphaTest, "ALPHATEST"},
         {kEmission, "EMISSION"}, {kShadows, "SHADOWS"},     {kPremultiply, "PREMULTIPLY"},
-        {kReflect, "REFLECT"}};
+        {kReflect, "REFLECT"},   {kGlowMask, "GLOWMASK"},   {kEnvironment, "ENVMAP"}};
     for (const auto& [bit, name] : defines) {
         if (variant & bit) text += std::string("#define ") + name + " 1\n";
     }
@@ -228,6 +228,8 @@ std::unique_ptr<Program> Device::Build(const std::string& file, std::uint32_t va
     glUseProgram(id);
     if (program->shadowMap >= 0) glUniform1i(program->shadowMap, kShadowUnit);
     if (program->texture >= 0) glUniform1i(program->texture, 0);
+    if (const GLint environment = at("tb_Environment"); environment >= 0)
+        glUniform1i(environment, kEnvironmentUnit);
     GLint count = 0;
     glGetProgramiv(id, GL_ACTIVE_UNIFORMS, &count);
     int unit = 0;

@@ -30,6 +30,10 @@ enum Variant : std::uint32_t {
     kPremultiply = 1u << 5,
     // Mirrors the drawn environment (materials with _Metallic above zero).
     kReflect = 1u << 6,
+    // Opaque surfaces write 1 - their glow into alpha, for the lamp glow pass.
+    kGlowMask = 1u << 7,
+    // Reflective surfaces mirror the environment map taken from the scene.
+    kEnvironment = 1u << 8,
 };
 
 // A material-driven uniform: any active uniform whose name starts with '_'.
@@ -44,6 +48,7 @@ struct PropertyUniform {
 
 constexpr int kMaxPointLights = 8;
 constexpr GLint kShadowUnit = 7;
+constexpr GLint kEnvironmentUnit = 6;
 
 struct Program {
     GLuint id = 0;

@@ -9,12 +9,14 @@
 #include "platform/core/SmallSort.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlassPane.h"
 #include "platform/render/LensFlare.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/Painter.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/ReflectionProbe.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/Renderer.h"
 
@@ -39,6 +41,13 @@ bool Opaque(int queue) {
 float DistanceTo(const Bounds& b, const Vector3& p) {
     const Vector3 d = glm::max(glm::abs(p - b.center) - b.extents, Vector3(0.0f));
     return glm::length(d);
+}
+
+// The environment map is small and blurred by the curve of what mirrors it: lines, and
+// things under about a pixel of it, are left out of its views.
+bool WorthCapturing(const LineRenderer* line, const Bounds& bounds, const Vector3& from) {
+    constexpr float kSmallest = 0.03f;
+    return !line && glm::length(bounds.extents) >= kSmallest * glm::distance(from, bounds.center);
 }
 
 }  // namespace
@@ -111,6 +120,7 @@ void SceneRenderer::DrawScene(const Scene& scene, int width, int height, int vie
     glViewport(0, 0, viewportWidth_, viewportHeight_);
     glFrontFace(GL_CW);
     ResetState();
+    PrepareEnvironment(scene, flares, stats);
     for (const Camera* camera : cameras_) DrawCamera(*camera, width, height, flares, stats);
     if (cameras_.empty()) {
         // Nothing looks at the scene: show black rather than an old frame.
@@ -198,20 +208,22 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
                                RenderStats& stats) {
     ++epoch_;
     const QualityLevel& quality = QualitySettings::current();
-    const bool allVertexLit =
-        camera.actualRenderingPath() == RenderingPath::VertexLit || quality.vertexLighting;
-    viewProj_ = camera.viewProjectionMatrix();
-    cameraPosition_ = camera.transform().position();
+    const bool allVertexLit = capturing_ ||
+                              camera.actualRenderingPath() == RenderingPath::VertexLit ||
+                              quality.vertexLighting;
+    viewProj_ = capturing_ ? captureViewProj_ : camera.viewProjectionMatrix();
+    cameraPosition_ = capturing_ ? capturePosition_ : camera.transform().position();
     const FrustumPlanes planes = geometry::CalculateFrustumPlanes(viewProj_);
 
-    if (camera.clearFlags != CameraClearFlags::Nothing) {
+    if (capturing_ || camera.clearFlags != CameraClearFlags::Nothing) {
         GLbitfield mask = GL_DEPTH_BUFFER_BIT;
         glDepthMask(GL_TRUE);
         depthWrite_ = 1;
-        if (camera.clearFlags == CameraClearFlags::SolidColor) {
+        if (capturing_ || camera.clearFlags == CameraClearFlags::SolidColor) {
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             const Color& c = camera.backgroundColor;
-            glClearColor(c.r, c.g, c.b, 1.0f);
+            // In the environment map, alpha 0 marks the sky the views leave empty.
+            glClearColor(c.r, c.g, c.b, capturing_ ? 0.0f : 1.0f);
             mask |= GL_COLOR_BUFFER_BIT;
         }
         glClear(mask);
@@ -223,7 +235,8 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
     for (Entry& entry : entries_) {
         entry.lightsChosen = false;
         if (!camera.DrawsLayer(entry.renderer->object().layer()) ||
-            !geometry::TestPlanesAABB(planes, entry.bounds)) {
+            !geometry::TestPlanesAABB(planes, entry.bounds) ||
+            (capturing_ && !WorthCapturing(entry.line, entry.bounds, capturePosition_))) {
             ++stats.culledRenderers;
             continue;
         }
@@ -231,6 +244,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
         for (const auto& material : entry.renderer->drawnMaterials()) {
             if (!material) continue;
             const int queue = material->renderQueue();
+            if (capturing_ && !Opaque(queue)) continue;
             items_.push_back({&entry, material.get(), nullptr, 0, queue,
                               glm::distance(cameraPosition_, entry.bounds.center)});
         }
@@ -250,6 +264,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
         }
     }
 
+    const bool glowMask = quality.bloomDivisor > 0 && !capturing_;
     static const Name emission("_EMISSION"), premultiply("_ALPHAPREMULTIPLY_ON"),
         metallic("_Metallic");
     for (Item& item : items_) {
@@ -266,11 +281,15 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
         if (material.IsKeywordEnabled(premultiply)) variant |= kPremultiply;
         if (shader.lit()) {
             const auto* metal = material.FindFloat(metallic);
-            if (metal && metal->value > 0.0f) variant |= kReflect;
+            if (metal && metal->value > 0.0f) {
+                variant |= kReflect;
+                if (useEnvironment_ && !capturing_) variant |= kEnvironment;
+            }
         }
         if (shadowsOn_ && shader.lit() && entry.shadowed && entry.renderer->receiveShadows) {
             variant |= kShadows;
         }
+        if (glowMask && Opaque(item.queue)) variant |= kGlowMask;
         item.variant = variant;
         item.program = device_.GetProgram(shader.sourceFile(), variant);
     }
@@ -283,12 +302,25 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
     });
 
     const int maxLights = std::clamp(quality.pointLights, 0, kMaxPointLights);
+    // Opaque surfaces leave in alpha how much they glow; what is blended leaves it alone.
+    bool writingGlow = glowMask || capturing_;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, writingGlow ? GL_TRUE : GL_FALSE);
     for (const Item& item : items_) {
         if (!item.program) continue;
+        if (writingGlow && !Opaque(item.queue)) {
+            writingGlow = false;
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+        }
         if (!item.entry->lightsChosen) ChooseLights(*item.entry, maxLights);
         DrawItem(item, stats);
     }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     glBindVertexArray(0);
+    if (capturing_) {
+        ResetState();
+        return;
+    }
+    DrawGlow(camera.scene(), stats);
 
     // Flares over this camera's picture.
     flares.Reset(width, height);
@@ -306,6 +338,89 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
                          texture, flare->color);
     }
     DrawPainter(flares, stats);
+    ResetState();
+}
+
+void SceneRenderer::PrepareEnvironment(const Scene& scene, Painter& flares, RenderStats& stats) {
+    useEnvironment_ = false;
+    const int size = QualitySettings::current().environmentSize;
+    if (size <= 0 || cameras_.empty()) return;
+    const ReflectionProbe* probe = nullptr;
+    for (const ReflectionProbe* candidate : ReflectionProbe::instances()) {
+        if (&candidate->scene() == &scene && candidate->isActiveAndEnabled()) {
+            probe = candidate;
+            break;
+        }
+    }
+    if (!probe) return;
+    const Vector3 at = probe->transform().position();
+    if (environment_.size() != size || capturedScene_ != &scene || capturedAt_ != at) {
+        environmentReady_ = false;
+        nextFace_ = -1;
+        capturedScene_ = &scene;
+        capturedAt_ = at;
+    }
+    if (!environment_.Ensure(size)) return;
+    if (!environmentReady_) {
+        // The first frame builds every shader it draws with; the views wait a frame.
+        if (nextFace_ < 0) {
+            ++nextFace_;
+            return;
+        }
+        // One face a frame, so no frame (the first least of all) pays for all six; the
+        // drawn sky stands in until the last.
+        GLint previous = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+        capturing_ = true;
+        capturePosition_ = at;
+        // The faces' views are not mirrored as a camera's are.
+        glFrontFace(GL_CCW);
+        captureViewProj_ = environment_.BeginFace(nextFace_++, at);
+        // Seen with the main camera's layers and background.
+        const Camera* main = Camera::main();
+        if (!main || &main->scene() != &scene || !main->isActiveAndEnabled())
+            main = cameras_.front();
+        DrawCamera(*main, size, size, flares, stats);
+        glFrontFace(GL_CW);
+        capturing_ = false;
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+        glViewport(0, 0, viewportWidth_, viewportHeight_);
+        if (nextFace_ < 6) return;
+        environment_.Finish();
+        environmentReady_ = true;
+    }
+    useEnvironment_ = true;
+    glActiveTexture(GL_TEXTURE0 + kEnvironmentUnit);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, environment_.texture());
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void SceneRenderer::DrawGlow(const Scene& scene, RenderStats& stats) {
+    const QualityLevel& quality = QualitySettings::current();
+    if (!quality.lampHalos && !quality.glassReflection) return;
+    static const Name emissionColor("_EmissionColor"), glowColor("_GlowColor");
+    glow_.Clear();
+    if (quality.lampHalos) {
+        for (const Item& item : items_) {
+            if (!Opaque(item.queue) || !item.entry->mesh) continue;
+            const auto* color = item.material->FindColor(glowColor);
+            if (!color && (item.variant & kEmission))
+                color = item.material->FindColor(emissionColor);
+            if (!color) continue;
+            const Vector3 rgb(color->value);
+            if (rgb.x + rgb.y + rgb.z <= 0.0f) continue;
+            const auto& mesh = static_cast<const MeshRenderer*>(item.entry->renderer)->mesh();
+            glow_.AddHalo(item.entry->model, mesh->bounds(), rgb, cameraPosition_);
+        }
+    }
+    if (quality.glassReflection) {
+        for (const GlassPane* pane : GlassPane::instances()) {
+            if (&pane->scene() == &scene && pane->isActiveAndEnabled())
+                glow_.AddGlass(*pane, cameraPosition_);
+        }
+    }
+    glow_.Draw(device_, viewProj_, stats);
+    // The draw set GL state behind the caches' back.
     ResetState();
 }
 

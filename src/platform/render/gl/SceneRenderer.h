@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/render/Bounds.h"
+#include "platform/render/gl/EnvironmentMap.h"
 #include "platform/render/gl/GlDevice.h"
+#include "platform/render/gl/LampGlow.h"
 
 namespace platform {
 class Camera;
@@ -87,6 +89,11 @@ private:
     void SetCull(int mode);
     void ResetState();
     void EnsureShadowTarget(int size);
+    // Takes the environment map from the scene's reflection probe when the quality level
+    // wants one it does not have yet, and binds it.
+    void PrepareEnvironment(const Scene& scene, Painter& flares, RenderStats& stats);
+    // Halos of the lit lamps this camera sees and the glass's reflections.
+    void DrawGlow(const Scene& scene, RenderStats& stats);
 
     Device& device_;
     std::vector<Entry> entries_;
@@ -118,6 +125,17 @@ private:
     int depthWrite_ = -1;
     int cull_ = -1;
 
+    LampGlow glow_;
+    EnvironmentMap environment_;
+    bool environmentReady_ = false;
+    int nextFace_ = 0;
+    bool useEnvironment_ = false;
+    const Scene* capturedScene_ = nullptr;
+    Vector3 capturedAt_{0.0f};
+    // Drawing the environment map's faces: the view comes from these, not the camera.
+    bool capturing_ = false;
+    Matrix4 captureViewProj_{1.0f};
+    Vector3 capturePosition_{0.0f};
     GLuint shadowFbo_ = 0;
     GLuint shadowTexture_ = 0;
     int shadowSize_ = 0;
