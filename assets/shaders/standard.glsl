@@ -5,7 +5,8 @@
 // this way at most quality levels: a pixel then costs one texture read); SHADOWS darkens the
 // directional light with the shadow map per pixel, in either path; REFLECT mirrors a drawn
 // environment per pixel (chrome ball, metal rails); GLOWMASK (opaque surfaces, when lamps
-// bloom) writes 1 - the surface's glow (_GlowColor, or _EmissionColor) into alpha.
+// bloom) writes 1 - the surface's glow (_GlowColor, or _EmissionColor) into alpha;
+// NOTEXTURE skips the main texture of materials that have none.
 // The renderer puts the version line and the variant defines in front of this file.
 
 #define MAX_POINT_LIGHTS 8
@@ -154,7 +155,11 @@ float ShadowTerm() {
 out vec4 o_color;
 
 void main() {
+#ifdef NOTEXTURE
+    vec4 albedo = _Color;
+#else
     vec4 albedo = texture(_MainTex, v_uv) * _Color;
+#endif
 #ifdef ALPHATEST
     if (albedo.a < _Cutoff) discard;
 #endif

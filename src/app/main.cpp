@@ -32,6 +32,9 @@
 
 namespace {
 
+// Taken before main runs, so the first-frame figure covers all of start-up.
+const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
+
 // With a player at the table, this long without a ball means the table does not serve.
 constexpr float kServeTimeoutSeconds = 120.0f;
 
@@ -158,6 +161,8 @@ int Run(app::CommandLine line) {
     options.dataDirectory = line.dataDir;
     options.seed = line.seed;
     options.realClock = !screenshot;
+    options.keepLastFrame = screenshot;
+    options.prefetchScene = line.scene;
 #ifdef __EMSCRIPTEN__
     // A page is played with fingers; a mouse in a desktop browser acts as one.
     constexpr bool kBrowser = true;
@@ -220,6 +225,7 @@ int Run(app::CommandLine line) {
             .count();
     };
     std::size_t clicked = 0;
+    bool shown = false;
     // One frame; false when the run is over.
     const auto frame = [&] {
         if (app.quitRequested() || (tape && tape->finished())) return false;
@@ -238,6 +244,15 @@ int Run(app::CommandLine line) {
             Click(scene, line.clicks[clicked++].first);
         }
         app.RunFrame(delta);
+        if (!shown && runtime.drawing()) {
+            shown = true;
+            const auto since = std::chrono::steady_clock::now() - kProcessStart;
+            platform::Log::Info(
+                "first frame shown after " +
+                std::to_string(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(since).count()) +
+                " ms");
+        }
         if (tape) tape->AfterFrame(delta);
         return !(limit > 0.0 && platform::Time::unscaledTime() >= limit);
     };

@@ -54,6 +54,8 @@ void RegisterPlatformTypes() {
 
 Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
     RegisterPlatformTypes();
+    // The scene's files are read while the window and the GPU driver start.
+    if (!options.prefetchScene.empty()) PrefetchScene(options.prefetchScene);
     Random::InitState(options.seed);
 
     const std::string store =
@@ -80,6 +82,7 @@ Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
         render.window.height = options.windowHeight;
     }
     render.window.hidden = options.hiddenWindow;
+    render.keepLastFrame = options.keepLastFrame;
     // The window comes first so the input service finds SDL's video ready.
     app_->AddService<RenderService>(render);
     app_->AddService<InputService>(input);
@@ -94,6 +97,8 @@ Runtime::Runtime(const RuntimeOptions& options) : options_(options) {
 }
 
 Runtime::~Runtime() {
+    // A run that never loaded its scene still has workers reading it.
+    DropPrefetchedScene();
     app_.reset();
     Settings::Close();
 }

@@ -26,6 +26,11 @@ struct RuntimeOptions {
     std::uint64_t seed = 1;
     // Frames take the wall clock's time (windowed play); otherwise a fixed 1/60 s each.
     bool realClock = true;
+    // Keep each drawn frame for SaveScreenshot; without it frames go straight to the window,
+    // which costs less.
+    bool keepLastFrame = true;
+    // The scene file LoadScene will be given: read ahead while the services start.
+    std::string prefetchScene;
 };
 
 // The whole engine around one application: every service in frame order, every platform type

@@ -9,7 +9,8 @@ void RegisterAudioTypes() {
         AudioClip::kAssetKind,
         [](const std::string& file, std::string& error) -> std::shared_ptr<Asset> {
             return AudioClip::LoadWav(file, error);
-        });
+        },
+        {".wav"});
     Assets::RegisterLoader(
         AudioMixerSnapshot::kAssetKind,
         [](const std::string& file, std::string& error) -> std::shared_ptr<Asset> {

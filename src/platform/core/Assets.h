@@ -31,7 +31,10 @@ public:
     using Loader =
         std::function<std::shared_ptr<Asset>(const std::string& file, std::string& error)>;
 
-    static void RegisterLoader(std::string_view kind, Loader loader);
+    // Files ending in one of `prefetchExtensions` (".png") may be loaded ahead on a worker
+    // thread (LoadAheadJob): such a loader must only read its file and build the asset.
+    static void RegisterLoader(std::string_view kind, Loader loader,
+                               std::vector<std::string> prefetchExtensions = {});
     static bool HasLoader(std::string_view kind);
     static std::shared_ptr<Asset> Load(std::string_view kind, const std::string& path,
                                        std::string& error);
@@ -39,6 +42,14 @@ public:
     static std::shared_ptr<T> Load(const std::string& path, std::string& error) {
         return std::dynamic_pointer_cast<T>(Load(T::kAssetKind, path, error));
     }
+
+    // A job that loads `path` on whatever thread runs it, for the next Load of it to take
+    // (errors included; a Load that comes first waits for the job). Empty when no loader reads
+    // files of its extension ahead, or when it is loading ahead already. Any thread may ask
+    // once the loaders are registered; every job returned must be run.
+    static std::function<void()> LoadAheadJob(const std::string& path);
+    // Forgets what was loaded ahead and never taken (after every job has run).
+    static void DropLoadedAhead();
 
     // The first existing file for `path` among the search paths ("" when none).
     // Absolute paths are taken as they are.

@@ -278,12 +278,20 @@ private:
     const std::vector<std::unique_ptr<BodyRecord>>& bodies_;
 };
 
+// Manifolds and contact algorithms kept ready; a table has a few dozen pairs at most.
+constexpr int kContactPoolSize = 256;
+
 }  // namespace
 
 World::World(const PhysicsOptions& options)
     : gravity_(options.gravity), solverStep_(std::clamp(options.solverStep, 1e-4f, 1.0f)) {
     for (auto& row : layerMatrix_) row = 0xffffffffu;
-    configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools (4096 of each, about 4 MB) sit mostly unused; past the pools it
+    // takes memory from the heap.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = kContactPoolSize;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = kContactPoolSize;
+    configuration_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<FilteringDispatcher>(configuration_.get(), *this);
     RegisterSphereBoxAlgorithm(*dispatcher_);
     broadphase_ = std::make_unique<btDbvtBroadphase>();

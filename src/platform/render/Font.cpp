@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -49,7 +50,7 @@ struct Font::Impl {
         glyphs.clear();
         shelfY = shelfHeight = penX = 0;
         atlas->SetPixels(kAtlasSize, kAtlasSize,
-                         std::vector<std::uint8_t>(kAtlasSize * kAtlasSize * 4, 0));
+                         std::vector<std::uint8_t>(kAtlasSize * kAtlasSize, 0));
     }
 
     // A free block of w x h pixels; false when the atlas is full.
@@ -86,17 +87,13 @@ struct Font::Impl {
             ClearAtlas();
             Place(w, h, x, y);
         }
-        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w * h * 4));
+        std::vector<std::uint8_t> coverage(static_cast<std::size_t>(w * h));
         for (int row = 0; row < h; ++row) {
             // FreeType rows run top down; the atlas keeps the bottom row first.
-            const std::uint8_t* src = bitmap.buffer + row * bitmap.pitch;
-            std::uint8_t* dst = &rgba[static_cast<std::size_t>((h - 1 - row) * w * 4)];
-            for (int col = 0; col < w; ++col) {
-                dst[col * 4 + 0] = dst[col * 4 + 1] = dst[col * 4 + 2] = 255;
-                dst[col * 4 + 3] = src[col];
-            }
+            std::memcpy(&coverage[static_cast<std::size_t>((h - 1 - row) * w)],
+                        bitmap.buffer + row * bitmap.pitch, static_cast<std::size_t>(w));
         }
-        atlas->WriteRegion(x, y, w, h, rgba.data());
+        atlas->WriteRegion(x, y, w, h, coverage.data());
         glyph.offset = Vector2(static_cast<float>(slot->bitmap_left),
                                static_cast<float>(slot->bitmap_top - h));
         glyph.size = Vector2(static_cast<float>(w), static_cast<float>(h));
@@ -120,7 +117,7 @@ std::shared_ptr<Font> Font::LoadFile(const std::string& file, std::string& error
         error = "\"" + file + "\" is not a font FreeType can read";
         return nullptr;
     }
-    impl->atlas = std::make_shared<Texture>(kAtlasSize, kAtlasSize, std::vector<std::uint8_t>());
+    impl->atlas = std::make_shared<Texture>(kAtlasSize, kAtlasSize, TextureFormat::Alpha8);
     impl->atlas->SetWrap(TextureWrap::Clamp);
     impl->atlas->SetMipmaps(false);
     impl->ClearAtlas();

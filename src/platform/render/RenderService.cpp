@@ -106,6 +106,7 @@ struct RenderService::Impl {
 RenderService::RenderService(RenderOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->options = std::move(options);
     if (impl_->options.headless) return;
+    impl_->options.window.depthBuffer = !impl_->options.keepLastFrame;
     impl_->window = Window::Create(impl_->options.window);
     if (!impl_->window) {
         Log::Error("RenderService: drawing nothing; the game runs without a picture");
@@ -159,13 +160,18 @@ void RenderService::Render() {
     d.window->MakeCurrent();
     const int width = std::max(d.window->drawableWidth(), 1);
     const int height = std::max(d.window->drawableHeight(), 1);
-    if (!d.target->Ensure(width, height)) return;
+    const int bloomDivisor = QualitySettings::current().bloomDivisor;
+    // The bloom reads the frame's glow back from alpha, which the window's buffer may lack.
+    const bool keep = d.options.keepLastFrame || bloomDivisor > 0;
+    if (keep && !d.target->Ensure(width, height)) return;
+    // Where the finished frame is put together: the kept buffer, or the window's own.
+    const GLuint frame = keep ? d.target->fbo : 0;
     const float scale = std::clamp(QualitySettings::current().renderScale, 0.25f, 1.0f);
     const int sceneWidth = std::max(static_cast<int>(std::lround(width * scale)), 1);
     const int sceneHeight = std::max(static_cast<int>(std::lround(height * scale)), 1);
     const bool scaled = (sceneWidth != width || sceneHeight != height) &&
                         d.sceneTarget->Ensure(sceneWidth, sceneHeight);
-    glBindFramebuffer(GL_FRAMEBUFFER, scaled ? d.sceneTarget->fbo : d.target->fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled ? d.sceneTarget->fbo : frame);
 
     if (Application* app = Application::Current()) {
         d.renderer->DrawScene(app->scene(), width, height, scaled ? sceneWidth : width,
@@ -173,13 +179,13 @@ void RenderService::Render() {
     }
     if (scaled) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneTarget->fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.target->fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame);
         glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
                           GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, d.target->fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, frame);
         glViewport(0, 0, width, height);
     }
-    d.bloom->Apply(d.target->fbo, width, height, QualitySettings::current().bloomDivisor, d.stats);
+    d.bloom->Apply(frame, width, height, bloomDivisor, d.stats);
 
     d.painter.Reset(width, height);
     d.drawingOverlays = true;
@@ -190,11 +196,14 @@ void RenderService::Render() {
     d.SortOverlays();
     d.renderer->DrawPainter(d.painter, d.stats);
 
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.target->fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    d.frameDrawn = true;
+    if (keep) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, d.target->fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    d.frameDrawn = keep;
     d.stats.cpuMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -247,8 +256,10 @@ bool RenderService::ReadLastFrame(PixelBuffer& out) const {
 bool RenderService::SaveScreenshot(const std::string& path) const {
     PixelBuffer frame;
     if (!ReadLastFrame(frame)) {
-        Log::Error("RenderService: no frame to save as \"" + path + "\" (nothing drawn yet" +
-                   std::string(drawing() ? ")" : ", headless)"));
+        const char* why = !drawing()                     ? ", headless)"
+                          : impl_->options.keepLastFrame ? ")"
+                                                         : ", frames go straight to the window)";
+        Log::Error("RenderService: no frame to save as \"" + path + "\" (nothing drawn yet" + why);
         return false;
     }
     // PNG rows run top down.

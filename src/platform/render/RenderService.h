@@ -18,6 +18,10 @@ struct RenderOptions {
     // No window and no GL context: nothing is drawn, everything else works.
     bool headless = true;
     WindowOptions window;
+    // Frames are drawn into an offscreen buffer that keeps the last one for ReadLastFrame and
+    // SaveScreenshot. Without it they go straight into the window: a full-screen copy less a
+    // frame, and nothing to read back.
+    bool keepLastFrame = true;
 };
 
 // Counts of the last frame drawn.
@@ -48,7 +52,8 @@ struct PixelBuffer {
 // increasing depth (opaque queues front state-sorted, then transparent ones back to front,
 // then lens flares), then the overlay drawers (the UI) in order, each with a Painter over the
 // whole screen. EndFrame shows the frame. Frames are drawn into an offscreen buffer that
-// keeps the last frame for ReadLastFrame and SaveScreenshot.
+// keeps the last frame for ReadLastFrame and SaveScreenshot, unless the options ask for
+// frames drawn straight into the window.
 class RenderService : public EngineService {
 public:
     explicit RenderService(RenderOptions options = {});
@@ -74,7 +79,8 @@ public:
     void RemoveOverlay(int id);
 
     const RenderStats& stats() const;
-    // The last frame drawn; false when none was (headless, or before the first frame).
+    // The last frame drawn; false when none was kept (headless, before the first frame, or
+    // frames drawn straight into the window).
     bool ReadLastFrame(PixelBuffer& out) const;
     // Writes the last frame as a PNG; false (and an error on the log) when it cannot.
     bool SaveScreenshot(const std::string& path) const;

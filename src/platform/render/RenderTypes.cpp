@@ -26,8 +26,16 @@ void RegisterRenderTypes() {
     Assets::RegisterLoader(
         Texture::kAssetKind,
         [](const std::string& file, std::string& error) -> std::shared_ptr<Asset> {
-            return Texture::LoadFile(file, error);
-        });
+            // Scene art is drawn, never read back: its pixels need not stay in memory. Its mip
+            // chain is made here, on the loading thread when read ahead.
+            std::shared_ptr<Texture> texture = Texture::LoadFile(file, error);
+            if (texture) {
+                texture->SetReadable(false);
+                if (texture->mipmaps()) texture->PrepareMipLevels();
+            }
+            return texture;
+        },
+        {".png", ".jpg"});
     Assets::RegisterLoader(
         Font::kAssetKind,
         [](const std::string& file, std::string& error) -> std::shared_ptr<Asset> {

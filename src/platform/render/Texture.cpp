@@ -9,6 +9,8 @@
 #define STBI_FAILURE_USERMSG
 #include <stb_image.h>
 
+#include "platform/core/Log.h"
+
 namespace platform {
 namespace {
 
@@ -71,6 +73,13 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba) {
     SetPixels(width, height, std::move(rgba));
 }
 
+Texture::Texture(int width, int height, TextureFormat format) : format_(format) {
+    const std::size_t texels = static_cast<std::size_t>(std::max(width, 0)) *
+                               static_cast<std::size_t>(std::max(height, 0));
+    SetPixels(width, height,
+              std::vector<std::uint8_t>(texels * static_cast<std::size_t>(bytesPerTexel()), 0));
+}
+
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& file, std::string& error) {
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
@@ -106,17 +115,26 @@ std::shared_ptr<Texture> Texture::White() {
 
 Color Texture::GetPixel(int x, int y) const {
     if (width_ <= 0 || height_ <= 0) return Color(1.0f);
+    if (pixels_.empty()) {
+        Log::Error("Texture: \"" + path() + "\" is not readable; its pixels are on the GPU only");
+        return Color(1.0f);
+    }
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
-    const std::uint8_t* p = &pixels_[static_cast<std::size_t>((y * width_ + x) * 4)];
+    const int bytes = bytesPerTexel();
+    const std::uint8_t* p = &pixels_[static_cast<std::size_t>((y * width_ + x) * bytes)];
+    if (format_ == TextureFormat::Alpha8) return Color(1.0f, 1.0f, 1.0f, p[0] / 255.0f);
     return Color(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 
-void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
+void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> pixels) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
-    pixels_ = std::move(rgba);
-    pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 255);
+    pixels_ = std::move(pixels);
+    mipLevels_.clear();
+    pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) *
+                       static_cast<std::size_t>(bytesPerTexel()),
+                   255);
     ++revision_;
 }
 
@@ -124,12 +142,76 @@ void Texture::WriteRegion(int x, int y, int w, int h, const std::uint8_t* rgba) 
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);
     const int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
     if (x1 <= x0 || y1 <= y0) return;
+    if (pixels_.empty()) {
+        Log::Error("Texture: \"" + path() + "\" is not readable; its pixels are on the GPU only");
+        return;
+    }
+    mipLevels_.clear();
+    const int bytes = bytesPerTexel();
     for (int row = y0; row < y1; ++row) {
-        std::memcpy(&pixels_[static_cast<std::size_t>((row * width_ + x0) * 4)],
-                    rgba + static_cast<std::size_t>(((row - y) * w + (x0 - x)) * 4),
-                    static_cast<std::size_t>(x1 - x0) * 4);
+        std::memcpy(&pixels_[static_cast<std::size_t>((row * width_ + x0) * bytes)],
+                    rgba + static_cast<std::size_t>(((row - y) * w + (x0 - x)) * bytes),
+                    static_cast<std::size_t>((x1 - x0) * bytes));
     }
     ++revision_;
+}
+
+void Texture::HalveLevel(const std::uint8_t* from, int width, int height, int bytes,
+                         std::vector<std::uint8_t>& to, int& toWidth, int& toHeight) {
+    toWidth = std::max(width / 2, 1);
+    toHeight = std::max(height / 2, 1);
+    to.resize(static_cast<std::size_t>(toWidth) * static_cast<std::size_t>(toHeight) *
+              static_cast<std::size_t>(bytes));
+    const auto texel = [from, width, bytes](int x, int y) {
+        return from + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                       static_cast<std::size_t>(x)) *
+                          static_cast<std::size_t>(bytes);
+    };
+    for (int y = 0; y < toHeight; ++y) {
+        const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+        std::uint8_t* out = to.data() + static_cast<std::size_t>(y) * toWidth * bytes;
+        for (int x = 0; x < toWidth; ++x) {
+            const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+            const std::uint8_t *a = texel(x0, y0), *b = texel(x1, y0), *c = texel(x0, y1),
+                               *d = texel(x1, y1);
+            for (int k = 0; k < bytes; ++k) {
+                out[x * bytes + k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+            }
+        }
+    }
+}
+
+void Texture::PrepareMipLevels() {
+    mipLevels_.clear();
+    const std::uint8_t* from = pixels_.data();
+    int width = width_, height = height_;
+    while (!pixels_.empty() && (width > 1 || height > 1)) {
+        mipLevels_.emplace_back();
+        HalveLevel(from, width, height, bytesPerTexel(), mipLevels_.back(), width, height);
+        from = mipLevels_.back().data();
+    }
+}
+
+void Texture::PixelsUploaded() const {
+    mipLevels_.clear();
+    mipLevels_.shrink_to_fit();
+    if (readable_) return;
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+}
+
+bool Texture::RestorePixels() const {
+    if (!pixels_.empty()) return true;
+    std::string error;
+    const std::string file = Assets::Resolve(path());
+    std::shared_ptr<Texture> again = file.empty() ? nullptr : LoadFile(file, error);
+    if (!again || again->width_ != width_ || again->height_ != height_) {
+        Log::Error("Texture: cannot read \"" + path() + "\" back for the GPU" +
+                   (error.empty() ? std::string() : " (" + error + ")"));
+        return false;
+    }
+    pixels_ = std::move(again->pixels_);
+    return true;
 }
 
 void Texture::SetWrap(TextureWrap wrap) {

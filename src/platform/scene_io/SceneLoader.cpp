@@ -3,15 +3,24 @@
 #include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/yaml.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -191,6 +200,170 @@ bool Parse(const std::string& text, const FileName& file, DataNode& document,
         errors.push_back(MarkOf(e.mark, file).ToString() + ": YAML syntax error: " + e.msg);
         return false;
     }
+}
+
+// Files parsed ahead (PrefetchScene), by resolved path and the name errors give the file.
+struct ParsedAhead {
+    std::string text;
+    DataNode document;
+    std::vector<std::string> errors;
+    bool parsed = false;
+};
+
+// A few worker threads reading files ahead. A file read names more (its templates and
+// assets), which join the queue; the workers stop when the queue is empty and none is busy.
+class ReadAhead {
+public:
+    static ReadAhead& Instance() {
+        static ReadAhead instance;
+        return instance;
+    }
+    ~ReadAhead() { Drop(); }
+
+    // Queues `path` unless it has been queued already.
+    void Start(const std::string& path) {
+        const std::string resolved = Assets::Resolve(path);
+        if (resolved.empty()) return;
+        std::lock_guard lock(mutex_);
+        auto [slot, added] = files_.try_emplace(Key{resolved, path});
+        if (!added) return;
+        slot->second.done = slot->second.promise.get_future();
+        queue_.push_back([this, resolved, path, promise = &slot->second.promise] {
+            promise->set_value(Read(resolved, path));
+        });
+        Wake();
+    }
+
+    // The parse of `resolved`, named `path`, when one was read ahead from the same text.
+    std::optional<ParsedAhead> Take(const std::string& resolved, const std::string& path,
+                                    const std::string& text) {
+        std::future<ParsedAhead> done;
+        {
+            std::lock_guard lock(mutex_);
+            auto found = files_.find(Key{resolved, path});
+            if (found == files_.end() || !found->second.done.valid()) return std::nullopt;
+            done = std::move(found->second.done);
+        }
+        ParsedAhead parsed;
+        { parsed = done.get(); }
+        if (parsed.text != text) return std::nullopt;
+        return parsed;
+    }
+
+    // Waits for the workers and forgets what nothing took.
+    void Drop() {
+        std::vector<std::thread> workers;
+        {
+            // Jobs still running may queue more (and start workers): wait until none is left.
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return queue_.empty() && busy_ == 0; });
+            workers.swap(workers_);
+        }
+        const bool worked = !workers.empty();
+        for (std::thread& worker : workers) worker.join();
+        {
+            std::lock_guard lock(mutex_);
+            files_.clear();
+            Assets::DropLoadedAhead();
+        }
+#ifdef __GLIBC__
+        // The parse trees and scratch of the workers, freed by now, went back into the workers'
+        // own malloc arenas, which keep the pages (megabytes) unless asked to let them go.
+        if (worked) malloc_trim(0);
+#else
+        (void)worked;
+#endif
+    }
+
+private:
+    using Key = std::pair<std::string, std::string>;
+    struct File {
+        std::promise<ParsedAhead> promise;
+        std::future<ParsedAhead> done;
+    };
+    static constexpr int kWorkers = 3;
+
+    // With the mutex held: a worker for the new job, up to kWorkers.
+    void Wake() {
+        if (running_ < kWorkers && idle_ == 0) {
+            ++running_;
+            workers_.emplace_back([this] { Work(); });
+        } else {
+            wake_.notify_one();
+        }
+    }
+
+    void Work() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            if (queue_.empty()) {
+                if (busy_ == 0) {
+                    --running_;
+                    wake_.notify_all();
+                    return;
+                }
+                ++idle_;
+                wake_.wait(lock, [this] { return !queue_.empty() || busy_ == 0; });
+                --idle_;
+                continue;
+            }
+            std::function<void()> job = std::move(queue_.front());
+            queue_.pop_front();
+            ++busy_;
+            lock.unlock();
+            job();
+            lock.lock();
+            --busy_;
+        }
+    }
+
+    ParsedAhead Read(const std::string& resolved, const std::string& path) {
+        ParsedAhead ahead;
+        std::string error;
+        if (!ReadFile(resolved, ahead.text, error)) return ahead;
+        ahead.parsed = Parse(ahead.text, std::make_shared<const std::string>(path), ahead.document,
+                             ahead.errors);
+        if (ahead.parsed) Follow(ahead.document);
+        return ahead;
+    }
+
+    // Template files and assets the document names, by the ending of their paths.
+    void Follow(const DataNode& node) {
+        if (node.IsScalar()) {
+            const std::string& text = node.scalar();
+            constexpr std::string_view kYaml = ".yaml";
+            if (text.size() > kYaml.size() &&
+                text.compare(text.size() - kYaml.size(), kYaml.size(), kYaml) == 0) {
+                Start(text);
+            } else if (std::function<void()> job = Assets::LoadAheadJob(text)) {
+                std::lock_guard lock(mutex_);
+                queue_.push_back(std::move(job));
+                Wake();
+            }
+        }
+        for (const DataNode& item : node.items()) Follow(item);
+        for (const auto& [key, value] : node.entries()) Follow(value);
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> queue_;
+    std::vector<std::thread> workers_;
+    int running_ = 0;
+    int busy_ = 0;
+    int idle_ = 0;
+    std::map<Key, File> files_;
+};
+
+// Parses `text`, read from `resolved`, or takes the parse read ahead from the same text.
+bool ParseFile(const std::string& resolved, const std::string& text, const FileName& file,
+               DataNode& document, std::vector<std::string>& errors) {
+    if (std::optional<ParsedAhead> ahead = ReadAhead::Instance().Take(resolved, *file, text)) {
+        errors.insert(errors.end(), ahead->errors.begin(), ahead->errors.end());
+        document = std::move(ahead->document);
+        return ahead->parsed;
+    }
+    return Parse(text, file, document, errors);
 }
 
 // Loaded templates, per scene and resolved file; entries die with their template objects.
@@ -715,7 +888,7 @@ SceneObject* Session::Template(const std::string& path, std::string& problem) {
     FileBuild build(*this, file);
     loading_.push_back(key);
     DataNode document;
-    if (Parse(text, file, document, errors_)) {
+    if (ParseFile(resolved, text, file, document, errors_)) {
         build.Build(document, true);
         build.Resolve();
     }
@@ -755,15 +928,17 @@ LoadResult Fail(std::vector<std::string> errors, const std::string& fileName) {
     return result;
 }
 
-}  // namespace
-
-LoadResult LoadSceneFromString(Scene& scene, const std::string& text,
-                               const std::string& virtualFileName) {
+// Loads `text`, read from the file `resolved` ("" when it comes from no file).
+LoadResult LoadSceneText(Scene& scene, const std::string& text, const std::string& resolved,
+                         const std::string& virtualFileName) {
     Session session(scene);
     const FileName file = std::make_shared<const std::string>(virtualFileName);
     FileBuild build(session, file);
     DataNode document;
-    if (Parse(text, file, document, session.errors())) {
+    const bool parsed = resolved.empty()
+                            ? Parse(text, file, document, session.errors())
+                            : ParseFile(resolved, text, file, document, session.errors());
+    if (parsed) {
         build.Build(document, false);
         build.Resolve();
     }
@@ -778,15 +953,41 @@ LoadResult LoadSceneFromString(Scene& scene, const std::string& text,
     return result;
 }
 
+}  // namespace
+
+void PrefetchScene(const std::string& path) {
+#ifndef __EMSCRIPTEN__
+    ReadAhead::Instance().Start(path);
+#else
+    // Pages here run on one thread.
+    (void)path;
+#endif
+}
+
+void DropPrefetchedScene() {
+    ReadAhead::Instance().Drop();
+}
+
+LoadResult LoadSceneFromString(Scene& scene, const std::string& text,
+                               const std::string& virtualFileName) {
+    return LoadSceneText(scene, text, "", virtualFileName);
+}
+
 LoadResult LoadScene(Scene& scene, const std::string& path) {
     const std::string resolved = Assets::Resolve(path);
     std::string text;
-    if (resolved.empty()) return Fail({path + ": scene file not found"}, path);
+    if (resolved.empty()) {
+        ReadAhead::Instance().Drop();
+        return Fail({path + ": scene file not found"}, path);
+    }
     std::string error;
     if (!ReadFile(resolved, text, error)) {
+        ReadAhead::Instance().Drop();
         return Fail({path + ": cannot read the scene file (" + error + ")"}, path);
     }
-    return LoadSceneFromString(scene, text, path);
+    LoadResult result = LoadSceneText(scene, text, resolved, path);
+    ReadAhead::Instance().Drop();
+    return result;
 }
 
 SceneObject* LoadTemplate(Scene& scene, const std::string& path, std::string& error) {

@@ -69,6 +69,15 @@ LoadResult LoadScene(Scene& scene, const std::string& path);
 LoadResult LoadSceneFromString(Scene& scene, const std::string& text,
                                const std::string& virtualFileName);
 
+// Reads ahead what loading `path` will need, on worker threads: the file, the template files
+// it names (and theirs), parsed, and the assets they name that their loaders read ahead
+// (Assets::Prefetch). The next LoadScene or LoadTemplate takes each parsed file whose text is
+// still the same; errors come out as if the file were parsed then. LoadScene ends the read-
+// ahead and drops what it did not use. Call it before other slow start-up work (the window).
+void PrefetchScene(const std::string& path);
+// Waits for the read-ahead and forgets what it read: for a run that ends before its load.
+void DropPrefetchedScene();
+
 // A template file loaded once per scene (cached by resolved path) as a template object, ready
 // for Scene::Instantiate. nullptr with `error` set (one line per error) when it cannot load.
 SceneObject* LoadTemplate(Scene& scene, const std::string& path, std::string& error);

@@ -15,15 +15,15 @@ SDL_Window* AsWindow(void* p) {
     return static_cast<SDL_Window*>(p);
 }
 
-void SetContextAttributes(bool gles) {
+void SetContextAttributes(bool gles, bool depthBuffer) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                         gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // Frames are drawn offscreen and copied in: the window's own buffer needs no depth.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // Frames drawn offscreen and copied in need no depth in the window's own buffer.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBuffer ? 24 : 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -53,7 +53,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     const bool tryGles = options.api != GraphicsApi::DesktopGL;
     for (bool gles : {false, true}) {
         if ((gles && !tryGles) || (!gles && !tryDesktop)) continue;
-        SetContextAttributes(gles);
+        SetContextAttributes(gles, options.depthBuffer);
         SDL_Window* window =
             SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              options.width, options.height, flags);

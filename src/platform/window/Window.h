@@ -23,6 +23,8 @@ struct WindowOptions {
     bool vsync = true;
     // Not shown on the desktop (offscreen tests and benchmarks).
     bool hidden = false;
+    // A depth buffer in the window's own framebuffer, for drawing straight into it.
+    bool depthBuffer = false;
     GraphicsApi api = GraphicsApi::Auto;
 };
 

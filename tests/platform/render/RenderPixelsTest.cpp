@@ -1,12 +1,15 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Application.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
@@ -55,6 +58,15 @@ protected:
         QualitySettings::SetQualityLevel(3);
         Shader::ResetGlobals();
         Shader::SetGlobalColor("_AmbientLight", Color(0, 0, 0, 1));
+        Open();
+        if (!render->drawing()) {
+            GTEST_SKIP() << "no GL context can be made here (" << render->apiName()
+                         << "); run with SDL_VIDEODRIVER=offscreen on a machine with EGL and Mesa";
+        }
+    }
+    // A new application, window and GL context with the camera in it.
+    void Open() {
+        app.reset();
         RenderOptions options;
         options.headless = false;
         options.window.width = kSize;
@@ -64,10 +76,7 @@ protected:
         options.window.api = GetParam();
         app = std::make_unique<Application>();
         render = &app->AddService<RenderService>(options);
-        if (!render->drawing()) {
-            GTEST_SKIP() << "no GL context can be made here (" << render->apiName()
-                         << "); run with SDL_VIDEODRIVER=offscreen on a machine with EGL and Mesa";
-        }
+        if (!render->drawing()) return;
         SceneObject& cameraObject = app->scene().CreateObject("Camera");
         cameraObject.SetTag("MainCamera");
         camera = cameraObject.AddComponent<Camera>();
@@ -263,6 +272,107 @@ TEST_P(RenderPixels, AlphaTestCutsBelowTheCutoff) {
     }
 }
 
+TEST_P(RenderPixels, FarMipMappedTextureShowsTheMeanOfItsTexels) {
+    // Black and white columns: far away, every mip level below the top one is mid grey. Odd
+    // and uneven sizes have levels of their own that must be complete too; the levels are
+    // made at the upload or, as for scene art, before it.
+    struct Case {
+        int width, height;
+        bool prepared;
+    };
+    for (const auto& [width, height, prepared] :
+         {Case{64, 64, false}, Case{45, 7, false}, Case{64, 64, true}, Case{45, 7, true}}) {
+        std::vector<std::uint8_t> rgba;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t v = x % 2 ? 0 : 255;
+                rgba.insert(rgba.end(), {v, v, v, 255});
+            }
+        }
+        auto texture = std::make_shared<Texture>(width, height, std::move(rgba));
+        if (prepared) texture->PrepareMipLevels();
+        auto material = MakeMaterial("Unlit", Color(1));
+        material->SetMainTexture(texture);
+        MeshRenderer& quad = Add("Far", MeshPrimitive::Quad, {0, 0, 60}, material, {2, 2, 1});
+        Draw();
+        EXPECT_TRUE(Near(At({0, 0, 60}), Color(0.5f, 0.5f, 0.5f, 1), 0.08f))
+            << width << "x" << height << (prepared ? " prepared" : "");
+        EXPECT_TRUE(texture->mipLevels().empty());
+        app->scene().Destroy(quad.object());
+    }
+}
+
+TEST_P(RenderPixels, MipLevelsFinerThanTheScreenWaitUntilItGrows) {
+    // Black and white columns, seen close up: eight columns across the frame.
+    constexpr int kSide = 512;
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const std::uint8_t v = x % 2 ? 0 : 255;
+            rgba.insert(rgba.end(), {v, v, v, 255});
+        }
+    }
+    auto material = MakeMaterial("Unlit", Color(1));
+    material->SetMainTexture(std::make_shared<Texture>(kSide, kSide, std::move(rgba)));
+    material->SetMainTextureScale(Vector2(8.0f / kSide));
+    Add("Close", MeshPrimitive::Quad, {0, 0, 1.5f}, material, {2, 2, 1});
+    // The darkest and the brightest pixel across the middle row.
+    const auto spread = [this] {
+        Draw();
+        float low = 1.0f, high = 0.0f;
+        for (int x = 0; x < frame.width; ++x) {
+            const float luma = Luma(frame.At(x, frame.height / 2));
+            low = std::min(low, luma);
+            high = std::max(high, luma);
+        }
+        return std::pair{low, high};
+    };
+    // 512 texels are more than three times the 96-pixel screen: the columns' own level is
+    // left out and the next one, mid grey, is all there is.
+    const auto [greyLow, greyHigh] = spread();
+    EXPECT_NEAR(greyLow, 0.5f, 0.05f);
+    EXPECT_NEAR(greyHigh, 0.5f, 0.05f);
+    // A larger screen brings the columns back.
+    render->window()->SetSize(400, 400);
+    const auto [low, high] = spread();
+    EXPECT_LT(low, 0.1f);
+    EXPECT_GT(high, 0.9f);
+}
+
+TEST_P(RenderPixels, SceneArtLetsGoOfItsPixelsOnceDrawnAndReadsThemBackForANewContext) {
+    // A green picture on file, named as scene data names its art.
+    camera->backgroundColor = Color(0, 1, 0, 1);
+    Draw();
+    const std::string file =
+        ::testing::TempDir() + "art_" + std::to_string(static_cast<int>(GetParam())) + ".png";
+    ASSERT_TRUE(render->SaveScreenshot(file));
+    std::string error;
+    auto art = Assets::Load<Texture>(file, error);
+    ASSERT_NE(art, nullptr) << error;
+    EXPECT_FALSE(art->readable());
+    camera->backgroundColor = Color(0, 0, 0, 1);
+    auto material = MakeMaterial("Unlit", Color(1));
+    material->SetMainTexture(art);
+    Add("Art", MeshPrimitive::Quad, {0, 0, 3}, material, {2, 2, 1});
+    Draw();
+    EXPECT_TRUE(Near(At({0, 0, 3}), Color(0, 1, 0, 1), 0.02f));
+    EXPECT_TRUE(art->pixels().empty());
+    EXPECT_EQ(art->width(), kSize);
+    // Sampling still changes without the pixels.
+    art->SetFilter(TextureFilter::Nearest);
+    Draw();
+    EXPECT_TRUE(Near(At({0, 0, 3}), Color(0, 1, 0, 1), 0.02f));
+
+    // A new context has never had the pixels: they come back from the file.
+    Open();
+    Add("Art", MeshPrimitive::Quad, {0, 0, 3}, material, {2, 2, 1});
+    LogCapture log;
+    Draw();
+    EXPECT_TRUE(Near(At({0, 0, 3}), Color(0, 1, 0, 1), 0.02f));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    Assets::ClearCache();
+}
+
 TEST_P(RenderPixels, DirectionalLightCastsShadowsAtHigherQuality) {
     camera->transform().SetPosition({0, 6, -6});
     camera->transform().LookAt({0, 0, 0});
@@ -295,6 +405,38 @@ TEST_P(RenderPixels, DirectionalLightCastsShadowsAtHigherQuality) {
     ASSERT_FALSE(QualitySettings::current().shadows);
     Draw();
     EXPECT_NEAR(Luma(At(shaded)), Luma(At(open)), 0.03f);
+}
+
+// The floor (a plane, or a solid box that stops the light) takes the shadow where the caster
+// is now, wherever it moves on the screen, and nowhere else.
+TEST_P(RenderPixels, ShadowFollowsItsCasterOverALargeFloor) {
+    camera->transform().SetPosition({0, 6, -6});
+    camera->transform().LookAt({0, 0, 0});
+    Light& sun = AddLight(LightType::Directional, {0, 10, 0}, {90, 0, 0});
+    sun.shadows = LightShadows::Hard;
+    Shader::SetGlobalColor("_AmbientLight", Color(0.1f, 0.1f, 0.1f, 1));
+    for (MeshPrimitive floor : {MeshPrimitive::Plane, MeshPrimitive::Box}) {
+        SCOPED_TRACE(floor == MeshPrimitive::Plane ? "plane" : "box");
+        // A unit-high box around the origin has its top face at 0.5.
+        const float top = floor == MeshPrimitive::Box ? 0.5f : 0.0f;
+        MeshRenderer& ground =
+            Add("Floor", floor, {0, 0, 0}, MakeMaterial("Standard", Color(1.0f)), {10, 1, 10});
+        ground.material()->SetFloat("_Glossiness", 0.0f);
+        MeshRenderer& block = Add("Block", MeshPrimitive::Box, {-2.5f, top + 1.0f, 0},
+                                  MakeMaterial("Standard", Color(1.0f)), Vector3(0.5f));
+        SetMoving(block);
+        const Vector3 left(-2.5f, top, 0), right(2.5f, top, 0);
+        Draw();
+        EXPECT_NEAR(Luma(At(left)), 0.1f, 0.03f);
+        EXPECT_NEAR(Luma(At(right)), 1.0f, 0.03f);
+        block.transform().SetPosition({2.5f, top + 1.0f, 0});
+        Draw();
+        EXPECT_NEAR(Luma(At(left)), 1.0f, 0.03f);
+        EXPECT_NEAR(Luma(At(right)), 0.1f, 0.03f);
+        app->scene().Destroy(ground.object());
+        app->scene().Destroy(block.object());
+        Draw();
+    }
 }
 
 TEST_P(RenderPixels, ReducedRenderScaleFillsTheWholeFrame) {

@@ -180,5 +180,30 @@ TEST_F(ScreenshotTest, UnwritablePathIsReported) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot write the screenshot"));
 }
 
+// Drawn straight into the window, a frame leaves nothing to read back, and saving says why.
+TEST(ScreenshotWindowTest, FramesNotKeptCannotBeSaved) {
+    RegisterRenderTypes();
+    Application app;
+    RenderOptions options;
+    options.headless = false;
+    options.window.width = 160;
+    options.window.height = 120;
+    options.window.hidden = true;
+    options.window.vsync = false;
+    options.keepLastFrame = false;
+    auto& render = app.AddService<RenderService>(options);
+    if (!render.drawing()) GTEST_SKIP() << "no GL context can be made here";
+    SceneObject& cameraObject = app.scene().CreateObject("Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.AddComponent<Camera>();
+    app.RunFrame(1.0f / 60.0f);
+    EXPECT_GT(render.stats().cpuMilliseconds, 0.0);
+    PixelBuffer frame;
+    EXPECT_FALSE(render.ReadLastFrame(frame));
+    LogCapture log;
+    EXPECT_FALSE(render.SaveScreenshot(::testing::TempDir() + "not_kept.png"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "frames go straight to the window"));
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,12 +1,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -566,6 +572,147 @@ TEST_F(SceneLoaderTest, TemplateErrorsPointIntoTheTemplateAndAtEachUse) {
         EXPECT_EQ(LoadTemplate(scene(), c.file, error), nullptr);
         EXPECT_EQ(error, c.errors[0]);
     }
+}
+
+// A scene, a template it uses and one that uses in turn, with notes (assets) in both: written
+// to a directory of their own so a test can change them after they were read ahead.
+class ReadAheadTest : public SceneLoaderTest {
+protected:
+    static void SetUpTestSuite() {
+        SceneLoaderTest::SetUpTestSuite();
+        // Notes read ahead count their loads, on whatever thread.
+        Assets::RegisterLoader(LoaderNote::kAssetKind,
+                               [](const std::string& file, std::string& error) {
+                                   ++loads_;
+                                   if (std::this_thread::get_id() != mainThread_) ++loadsAside_;
+                                   return ReadNote(file, error);
+                               },
+                               {".txt"});
+    }
+    static void TearDownTestSuite() { Assets::RegisterLoader(LoaderNote::kAssetKind, ReadNote); }
+    void SetUp() override {
+        SceneLoaderTest::SetUp();
+        // A directory per test and process: tests run side by side.
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                 std::string("_") + std::to_string(::getpid());
+        if (dir_.empty() || dir_.find(name) == std::string::npos) {
+            dir_ = ::testing::TempDir() + "read_ahead_" + name + "/";
+            std::filesystem::create_directories(dir_ + "ahead");
+            Assets::AddSearchPath(dir_);
+        }
+        Write("scene.yaml",
+              "objects:\n"
+              "  - name: Root\n"
+              "    components: [{type: LoaderProbe, count: 1, note: ahead/root.txt}]\n"
+              "    children: [{template: ahead/part.yaml}]\n");
+        Write("ahead/part.yaml",
+              "objects:\n"
+              "  - name: Part\n"
+              "    components: [{type: LoaderProbe, count: 2}]\n"
+              "    children: [{template: ahead/leaf.yaml}, {template: ahead/leaf.yaml}]\n");
+        Write("ahead/leaf.yaml", Leaf("3"));
+        Write("ahead/root.txt", "root note");
+        Write("ahead/leaf.txt", "leaf note");
+        loads_ = 0;
+        loadsAside_ = 0;
+    }
+    static std::string Leaf(const std::string& count) {
+        return "objects:\n"
+               "  - name: Leaf\n"
+               "    components: [{type: LoaderProbe, count: " +
+               count + ", note: ahead/leaf.txt}]\n";
+    }
+    static void Write(const std::string& file, const std::string& text) {
+        std::ofstream(dir_ + file, std::ios::trunc) << text;
+    }
+
+    struct Loaded {
+        bool ok = false;
+        std::vector<std::string> errors;
+        // Every object as "name count note", in tree order.
+        std::vector<std::string> tree;
+    };
+    // Loads scene.yaml into a scene of its own, read ahead first or not; `between` runs after
+    // the read-ahead has started.
+    static Loaded Load(bool ahead, const std::function<void()>& between = {}) {
+        Assets::ClearCache();
+        Application app;
+        if (ahead) PrefetchScene("scene.yaml");
+        if (between) between();
+        const LoadResult result = LoadScene(app.scene(), "scene.yaml");
+        Loaded loaded{result.ok, result.errors, {}};
+        const std::function<void(const SceneObject&)> walk = [&](const SceneObject& object) {
+            const auto* probe = object.GetComponent<LoaderProbe>();
+            loaded.tree.push_back(object.name() + " " + std::to_string(probe ? probe->count : -1) +
+                                  " " + (probe && probe->note ? probe->note->text : "-"));
+            for (std::size_t i = 0; i < object.childCount(); ++i) walk(object.child(i));
+        };
+        for (std::size_t i = 0; i < app.scene().rootCount(); ++i) walk(app.scene().root(i));
+        return loaded;
+    }
+
+    static std::string dir_;
+    static std::atomic<int> loads_;
+    // Loads on another thread than the test's.
+    static std::atomic<int> loadsAside_;
+    static std::thread::id mainThread_;
+};
+std::string ReadAheadTest::dir_;
+std::atomic<int> ReadAheadTest::loads_{0};
+std::atomic<int> ReadAheadTest::loadsAside_{0};
+std::thread::id ReadAheadTest::mainThread_ = std::this_thread::get_id();
+
+TEST_F(ReadAheadTest, BuildsWhatALoadWithoutItBuildsAndReadsEachFileOnce) {
+    const Loaded plain = Load(false);
+    EXPECT_EQ(loadsAside_, 0);
+    loads_ = 0;
+    const Loaded ahead = Load(true);
+    ASSERT_TRUE(ahead.ok) << Lines(ahead.errors);
+    EXPECT_THAT(ahead.tree, ElementsAre("Root 1 root note", "Part 2 -", "Leaf 3 leaf note",
+                                        "Leaf 3 leaf note"));
+    EXPECT_EQ(ahead.tree, plain.tree);
+    EXPECT_EQ(loads_, 2);
+    EXPECT_EQ(loadsAside_, 2);
+}
+
+TEST_F(ReadAheadTest, ErrorsReadAheadComeOutAsWithoutIt) {
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"syntax error in a template", "ahead/leaf.yaml", "objects:\n  - name: [Leaf\n"},
+        {"wrong value in a template", "ahead/leaf.yaml", Leaf("lots")},
+        {"missing template", "ahead/part.yaml",
+         "objects:\n  - name: Part\n    children: [{template: ahead/none.yaml}]\n"},
+        {"missing note", "ahead/leaf.yaml",
+         "objects:\n  - name: Leaf\n    components: [{type: LoaderProbe, note: none.txt}]\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Write(c.file, c.text);
+        const Loaded plain = Load(false);
+        const Loaded ahead = Load(true);
+        EXPECT_FALSE(ahead.ok);
+        EXPECT_FALSE(ahead.errors.empty());
+        EXPECT_EQ(ahead.errors, plain.errors);
+        EXPECT_TRUE(ahead.tree.empty());
+    }
+}
+
+TEST_F(ReadAheadTest, AFileChangedAfterItWasReadAheadLoadsAsItNowStands) {
+    const Loaded loaded = Load(true, [] {
+        // Wait for the read-ahead of the leaf, then change it.
+        for (int i = 0; i < 200 && loads_ < 2; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        Write("ahead/leaf.yaml", Leaf("4"));
+    });
+    ASSERT_TRUE(loaded.ok) << Lines(loaded.errors);
+    EXPECT_THAT(loaded.tree, ElementsAre("Root 1 root note", "Part 2 -", "Leaf 4 leaf note",
+                                         "Leaf 4 leaf note"));
 }
 
 TEST_F(SceneLoaderTest, MissingFilesAreReported) {

@@ -1,10 +1,12 @@
 #include "platform/render/gl/GlDevice.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "platform/core/Assets.h"
 #include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Painter.h"
 #include "platform/render/Texture.h"
@@ -22,9 +24,10 @@ std::string Prelude(bool gles, bool vertex, std::uint32_t variant) {
     text += vertex ? "#define VERTEX 1\n#define VARYING out\n"
                    : "#define FRAGMENT 1\n#define VARYING in\n";
     const std::pair<Variant, const char*> defines[] = {
-        {kUnlit, "UNLIT"},       {kVertexLit, "VERTEXLIT"}, {kAlphaTest, "ALPHATEST"},
-        {kEmission, "EMISSION"}, {kShadows, "SHADOWS"},     {kPremultiply, "PREMULTIPLY"},
-        {kReflect, "REFLECT"},   {kGlowMask, "GLOWMASK"},   {kEnvironment, "ENVMAP"}};
+        {kUnlit, "UNLIT"},        {kVertexLit, "VERTEXLIT"}, {kAlphaTest, "ALPHATEST"},
+        {kEmission, "EMISSION"},  {kShadows, "SHADOWS"},     {kPremultiply, "PREMULTIPLY"},
+        {kReflect, "REFLECT"},    {kGlowMask, "GLOWMASK"},   {kEnvironment, "ENVMAP"},
+        {kNoTexture, "NOTEXTURE"}};
     for (const auto& [bit, name] : defines) {
         if (variant & bit) text += std::string("#define ") + name + " 1\n";
     }
@@ -48,6 +51,83 @@ GLuint Compile(GLenum stage, const std::string& source, const std::string& file,
     error = file + (stage == GL_VERTEX_SHADER ? " (vertex): " : " (fragment): ") + log.c_str();
     glDeleteShader(shader);
     return 0;
+}
+
+// GL's names for a texture format: internal format, format, bytes a texel.
+struct GlFormat {
+    GLint internal;
+    GLenum format;
+    int bytes;
+};
+
+#ifndef __EMSCRIPTEN__
+// Coverage textures are one channel, read as white with that alpha (swizzled).
+constexpr bool kCoverageTextures = true;
+#else
+// WebGL 2 has no texture swizzle: coverage goes up as white texels with that alpha.
+constexpr bool kCoverageTextures = false;
+#endif
+
+GlFormat GlFormatOf(TextureFormat format) {
+    if (format == TextureFormat::Alpha8 && kCoverageTextures) return {GL_R8, GL_RED, 1};
+    return {GL_RGBA8, GL_RGBA, 4};
+}
+
+// The texels to give GL: a texture's own, or its coverage as white texels with that alpha.
+const std::uint8_t* UploadTexels(const Texture& texture, std::vector<std::uint8_t>& expanded) {
+    if (texture.format() != TextureFormat::Alpha8 || kCoverageTextures) {
+        return texture.pixels().data();
+    }
+    expanded.resize(texture.pixels().size() * 4);
+    for (std::size_t i = 0; i < texture.pixels().size(); ++i) {
+        expanded[i * 4] = expanded[i * 4 + 1] = expanded[i * 4 + 2] = 255;
+        expanded[i * 4 + 3] = texture.pixels()[i];
+    }
+    return expanded.data();
+}
+
+// The whole mip chain, built here: Mesa's glGenerateMipmap draws each level with a shader
+// that llvmpipe first compiles, which costs more than the filtering itself.
+void UploadMipChain(const std::uint8_t* pixels, int width, int height, const GlFormat& gl) {
+    std::vector<std::uint8_t> above, below;
+    const std::uint8_t* from = pixels;
+    for (GLint level = 1; width > 1 || height > 1; ++level) {
+        int w = 0, h = 0;
+        Texture::HalveLevel(from, width, height, gl.bytes, below, w, h);
+        glTexImage2D(GL_TEXTURE_2D, level, gl.internal, w, h, 0, gl.format, GL_UNSIGNED_BYTE,
+                     below.data());
+        above.swap(below);
+        from = above.data();
+        width = w;
+        height = h;
+    }
+}
+
+// Levels made ahead (Texture::PrepareMipLevels) from `first` on, below a base of `width` x
+// `height`.
+void UploadPreparedLevels(const std::vector<std::vector<std::uint8_t>>& levels, std::size_t first,
+                          int width, int height, const GlFormat& gl) {
+    for (std::size_t i = first; i < levels.size(); ++i) {
+        width = std::max(width / 2, 1);
+        height = std::max(height / 2, 1);
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i - first + 1), gl.internal, width, height,
+                     0, gl.format, GL_UNSIGNED_BYTE, levels[i].data());
+    }
+}
+
+// The finest mip levels of `texture` with a side more than kDetail times the screen's larger
+// side: only a view that magnifies the texture that much would sample them (the table's art
+// across a small window). Their memory is left out until the screen grows.
+int LevelsBeyondTheScreen(const Texture& texture) {
+    constexpr int kDetail = 3;
+    const int screen = std::max(Screen::width(), Screen::height());
+    if (screen <= 0) return 0;
+    int levels = 0;
+    for (int side = std::max(texture.width(), texture.height()); side > kDetail * screen;
+         side /= 2) {
+        ++levels;
+    }
+    return levels;
 }
 
 void SetMeshLayout(GLuint vao, GLuint vbo) {
@@ -296,27 +376,74 @@ const GpuMesh& Device::Upload(const Mesh& mesh) {
 GLuint Device::TextureId(const Texture* texture) {
     if (!texture || texture->width() <= 0 || texture->height() <= 0) return white_;
     GpuTexture& gpu = textures_[texture->handle().get()];
-    if (gpu.owner && gpu.revision == texture->revision()) return gpu.id;
+    const int drop = texture->mipmaps() ? LevelsBeyondTheScreen(*texture) : 0;
+    // A screen grown past what was left out needs the finer levels back.
+    const bool finer = gpu.uploaded && drop < gpu.dropped;
+    if (gpu.owner && gpu.revision == texture->revision() && !finer) return gpu.id;
     if (!gpu.owner) {
         gpu.owner = texture->handle();
         glGenTextures(1, &gpu.id);
     }
+
     gpu.revision = texture->revision();
     glBindTexture(GL_TEXTURE_2D, gpu.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, texture->pixels().data());
+    // An unreadable texture uploaded before has only its sampling changed; one this context
+    // has never had, or needs finer, reads its pixels back from its file.
+    if (texture->pixels().empty() && (!gpu.uploaded || finer)) texture->RestorePixels();
+    const bool pixels = !texture->pixels().empty();
+    const GlFormat format = GlFormatOf(texture->format());
+    std::vector<std::uint8_t> expanded, reduced;
+    const std::uint8_t* texels = pixels ? UploadTexels(*texture, expanded) : nullptr;
+    int width = texture->width(), height = texture->height();
+    const auto& prepared = texture->mipLevels();
+    const bool ready = pixels && texture->mipmaps() &&
+                       prepared.size() >= static_cast<std::size_t>(drop) && !prepared.empty() &&
+                       format.bytes == texture->bytesPerTexel();
+    if (pixels) {
+        for (int level = 0; level < drop; ++level) {
+            if (ready) {
+                width = std::max(width / 2, 1);
+                height = std::max(height / 2, 1);
+                texels = prepared[static_cast<std::size_t>(level)].data();
+                continue;
+            }
+            std::vector<std::uint8_t> next;
+            Texture::HalveLevel(texels, width, height, format.bytes, next, width, height);
+            reduced.swap(next);
+            texels = reduced.data();
+        }
+        gpu.dropped = drop;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, format.internal, width, height, 0, format.format,
+                     GL_UNSIGNED_BYTE, texels);
+        if (format.bytes == 1) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+        }
+        gpu.uploaded = true;
+        gpu.mipmapped = false;
+    }
     const GLint wrap = texture->wrap() == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     const bool linear = texture->filter() == TextureFilter::Linear;
     GLint minFilter = linear ? GL_LINEAR : GL_NEAREST;
     if (texture->mipmaps()) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        if (ready) {
+            UploadPreparedLevels(prepared, static_cast<std::size_t>(drop), width, height, format);
+        } else if (pixels) {
+            UploadMipChain(texels, width, height, format);
+        } else if (!gpu.mipmapped) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
+        gpu.mipmapped = true;
         minFilter = linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    texture->PixelsUploaded();
     return gpu.id;
 }
 

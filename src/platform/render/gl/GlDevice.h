@@ -34,6 +34,8 @@ enum Variant : std::uint32_t {
     kGlowMask = 1u << 7,
     // Reflective surfaces mirror the environment map taken from the scene.
     kEnvironment = 1u << 8,
+    // No main texture: the colour alone, one texture read a pixel less.
+    kNoTexture = 1u << 9,
 };
 
 // A material-driven uniform: any active uniform whose name starts with '_'.
@@ -70,6 +72,11 @@ struct GpuTexture {
     std::shared_ptr<ObjectHandle> owner;
     std::uint32_t revision = 0;
     GLuint id = 0;
+    // Pixels given at least once; mip levels made from the last ones given.
+    bool uploaded = false;
+    bool mipmapped = false;
+    // Finest mip levels left out (too fine for the screen).
+    int dropped = 0;
 };
 
 // Interleaved vertex of meshes and line ribbons.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
+#include <optional>
 
 #include "platform/core/Scene.h"
 #include "platform/core/SmallSort.h"
@@ -35,6 +37,10 @@ const std::string& PainterProgram() {
 
 bool Opaque(int queue) {
     return queue < render_queue::kTransparentFirst;
+}
+
+bool Overlap(int a0, int a1, int b0, int b1) {
+    return a0 < b1 && b0 < a1;
 }
 
 // Distance from a point to the nearest point of a box.
@@ -75,6 +81,7 @@ void SceneRenderer::Gather(const Scene& scene) {
             const auto& mesh = meshRenderer->mesh();
             if (!mesh || mesh->triangleCount() == 0) continue;
             entry.mesh = &device_.Upload(*mesh);
+            entry.box = meshRenderer->shape().primitive == MeshPrimitive::Box;
             entry.model = renderer->transform().localToWorld();
             entry.bounds = mesh->bounds().Transformed(entry.model);
         } else {
@@ -234,6 +241,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
     items_.clear();
     for (Entry& entry : entries_) {
         entry.lightsChosen = false;
+        entry.screenKnown = false;
         if (!camera.DrawsLayer(entry.renderer->object().layer()) ||
             !geometry::TestPlanesAABB(planes, entry.bounds) ||
             (capturing_ && !WorthCapturing(entry.line, entry.bounds, capturePosition_))) {
@@ -245,12 +253,19 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
             if (!material) continue;
             const int queue = material->renderQueue();
             if (capturing_ && !Opaque(queue)) continue;
-            items_.push_back({&entry, material.get(), nullptr, 0, queue,
-                              glm::distance(cameraPosition_, entry.bounds.center)});
+            // Opaque surfaces of one material go nearest first (a switch of program or
+            // material costs more than the hidden pixels it would save), so what they hide
+            // fails the depth test before it is shaded; blended ones by their centres,
+            // furthest first.
+            const float distance = Opaque(queue)
+                                       ? DistanceTo(entry.bounds, cameraPosition_)
+                                       : glm::distance(cameraPosition_, entry.bounds.center);
+            items_.push_back({&entry, material.get(), nullptr, nullptr, 0, queue, distance});
         }
     }
 
     shadowsOn_ = false;
+    shadowRects_.clear();
     if (!allVertexLit && quality.shadows && directional_ &&
         directional_->shadows != LightShadows::None) {
         shadowsOn_ = DrawShadowMap(stats);
@@ -277,6 +292,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
         else if (allVertexLit || (!entry.moving && !quality.staticPerPixel))
             variant |= kVertexLit;
         if (material.alphaTested()) variant |= kAlphaTest;
+        if (!material.mainTexture()) variant |= kNoTexture;
         if (material.IsKeywordEnabled(emission)) variant |= kEmission;
         if (material.IsKeywordEnabled(premultiply)) variant |= kPremultiply;
         if (shader.lit()) {
@@ -286,10 +302,14 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
                 if (useEnvironment_ && !capturing_) variant |= kEnvironment;
             }
         }
-        if (shadowsOn_ && shader.lit() && entry.shadowed && entry.renderer->receiveShadows) {
-            variant |= kShadows;
-        }
         if (glowMask && Opaque(item.queue)) variant |= kGlowMask;
+        item.shadowProgram = nullptr;
+        if (shadowsOn_ && shader.lit() && entry.shadowed && entry.renderer->receiveShadows) {
+            if (Opaque(item.queue) && material.zWrite() && LargeOnScreen(*item.entry))
+                item.shadowProgram = device_.GetProgram(shader.sourceFile(), variant | kShadows);
+            else
+                variant |= kShadows;
+        }
         item.variant = variant;
         item.program = device_.GetProgram(shader.sourceFile(), variant);
     }
@@ -305,7 +325,12 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
     // Opaque surfaces leave in alpha how much they glow; what is blended leaves it alone.
     bool writingGlow = glowMask || capturing_;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, writingGlow ? GL_TRUE : GL_FALSE);
+    bool receiversDrawn = false;
     for (const Item& item : items_) {
+        if (!receiversDrawn && !Opaque(item.queue)) {
+            DrawShadowedReceivers(stats);
+            receiversDrawn = true;
+        }
         if (!item.program) continue;
         if (writingGlow && !Opaque(item.queue)) {
             writingGlow = false;
@@ -314,6 +339,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Pain
         if (!item.entry->lightsChosen) ChooseLights(*item.entry, maxLights);
         DrawItem(item, stats);
     }
+    if (!receiversDrawn) DrawShadowedReceivers(stats);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     glBindVertexArray(0);
     if (capturing_) {
@@ -435,7 +461,13 @@ bool SceneRenderer::DrawShadowMap(RenderStats& stats) {
     Bounds casters;
     for (Entry& entry : entries_) {
         entry.shadowed = false;
+        entry.candidate = false;
+        entry.caster = false;
         if (!entry.moving || !entry.renderer->castShadows || entry.line) continue;
+        for (const auto& material : entry.renderer->drawnMaterials()) {
+            entry.caster = entry.caster || (material && Opaque(material->renderQueue()));
+        }
+        if (!entry.caster) continue;
         if (DistanceTo(entry.bounds, cameraPosition_) > quality.shadowDistance) continue;
         if (!any)
             casters = entry.bounds;
@@ -450,7 +482,7 @@ bool SceneRenderer::DrawShadowMap(RenderStats& stats) {
     const Vector3 lo = area.min() - Vector3(pad, pad, 0.0f),
                   hi = area.max() + Vector3(pad, pad, 0.0f);
     float nearest = -area.max().z, furthest = -area.min().z;
-    bool receives = false;
+    bool candidates = false;
     for (const Item& item : items_) {
         Entry& entry = *item.entry;
         if (!Opaque(item.queue) || !entry.renderer->receiveShadows ||
@@ -462,9 +494,37 @@ bool SceneRenderer::DrawShadowMap(RenderStats& stats) {
             receiver.min().y > hi.y) {
             continue;
         }
-        entry.shadowed = true;
-        receives = true;
+        entry.candidate = true;
+        entry.lightBounds = receiver;
+        candidates = true;
         furthest = std::max(furthest, -receiver.min().z);
+    }
+    if (!candidates) return false;
+    EnsureShadowTarget(quality.shadowMapSize);
+    // Filtering reaches a texel or two past a caster's outline.
+    const float texel = std::max(hi.x - lo.x, hi.y - lo.y) / static_cast<float>(shadowSize_);
+    columns_.clear();
+    for (const Entry& entry : entries_) {
+        if (!entry.caster) continue;
+        const Bounds b = entry.bounds.Transformed(view);
+        if (b.max().x < lo.x || b.min().x > hi.x || b.max().y < lo.y || b.min().y > hi.y) continue;
+        columns_.push_back(ShadowColumn(entry, view, texel * 3.0f, furthest));
+    }
+    // Only what some column reaches takes the shadow: elsewhere the map says lit anyway.
+    bool receives = false;
+    for (Entry& entry : entries_) {
+        if (!entry.candidate) continue;
+        entry.candidate = false;
+        const Bounds& b = entry.lightBounds;
+        for (const Column& column : columns_) {
+            if (b.max().x < column.lo.x || b.min().x > column.hi.x || b.max().y < column.lo.y ||
+                b.min().y > column.hi.y || -b.max().z > column.reach || -b.min().z < -column.top) {
+                continue;
+            }
+            entry.shadowed = true;
+            receives = true;
+            break;
+        }
     }
     if (!receives) return false;
     const float margin = 0.01f * (furthest - nearest) + 0.01f;
@@ -477,7 +537,6 @@ bool SceneRenderer::DrawShadowMap(RenderStats& stats) {
 
     const Program* program = device_.GetProgram(ShadowProgram(), 0);
     if (!program) return false;
-    EnsureShadowTarget(quality.shadowMapSize);
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -496,19 +555,171 @@ bool SceneRenderer::DrawShadowMap(RenderStats& stats) {
     glUniformMatrix4fv(program->viewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     const FrustumPlanes lightPlanes = geometry::CalculateFrustumPlanes(lightViewProj);
     for (const Entry& entry : entries_) {
-        if (!entry.moving || !entry.renderer->castShadows || entry.line) continue;
-        bool opaque = false;
-        for (const auto& material : entry.renderer->drawnMaterials()) {
-            opaque = opaque || (material && Opaque(material->renderQueue()));
-        }
-        if (!opaque || !geometry::TestPlanesAABB(lightPlanes, entry.bounds)) continue;
+        if (!entry.caster || !geometry::TestPlanesAABB(lightPlanes, entry.bounds)) continue;
         glUniformMatrix4fv(program->model, 1, GL_FALSE, glm::value_ptr(entry.model));
         DrawGeometry(entry, stats);
         ++stats.shadowDrawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+
+    // Where on the screen a shadow can fall; overlapping areas become one, so nothing is
+    // drawn twice there.
+    for (const Column& column : columns_) {
+        if (column.rect.x1 > column.rect.x0 && column.rect.y1 > column.rect.y0)
+            shadowRects_.push_back(column.rect);
+    }
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < shadowRects_.size() && !merged; ++i) {
+            for (std::size_t j = i + 1; j < shadowRects_.size(); ++j) {
+                ScreenRect& a = shadowRects_[i];
+                const ScreenRect& b = shadowRects_[j];
+                if (!Overlap(a.x0, a.x1, b.x0, b.x1) || !Overlap(a.y0, a.y1, b.y0, b.y1)) continue;
+                a = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+                     std::max(a.y1, b.y1)};
+                shadowRects_.erase(shadowRects_.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+                break;
+            }
+        }
+    }
+
     return true;
+}
+
+std::optional<float> SceneRenderer::DepthThroughBox(const Entry& box, const Matrix4& lightView,
+                                                    const Vector3& lo, const Vector3& hi,
+                                                    float top) {
+    // Light rays down the column's four edges, in the box's own space, against its faces.
+    const Matrix4 toBox = glm::inverse(lightView * box.model);
+    const Bounds local = box.renderer->localBounds();
+    const Vector3 bmin = local.min(), bmax = local.max();
+    const Vector3 down = Vector3(toBox * Vector4(0.0f, 0.0f, -1.0f, 0.0f));
+    float deepest = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+        const Vector3 from(toBox *
+                           Vector4((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, top, 1.0f));
+        float enter = 0.0f, leave = std::numeric_limits<float>::max();
+        for (int axis = 0; axis < 3; ++axis) {
+            if (std::fabs(down[axis]) < 1e-8f) {
+                if (from[axis] < bmin[axis] || from[axis] > bmax[axis]) return std::nullopt;
+                continue;
+            }
+            float t0 = (bmin[axis] - from[axis]) / down[axis];
+            float t1 = (bmax[axis] - from[axis]) / down[axis];
+            if (t0 > t1) std::swap(t0, t1);
+            enter = std::max(enter, t0);
+            leave = std::min(leave, t1);
+        }
+        if (enter > leave) return std::nullopt;
+        deepest = std::max(deepest, enter);
+    }
+    // Depth from the light (minus light-space z), as the shadow map's range counts it.
+    return deepest - top;
+}
+
+SceneRenderer::Column SceneRenderer::ShadowColumn(const Entry& caster, const Matrix4& lightView,
+                                                  float pad, float furthest) {
+    // The column the caster shades: its outline seen from the light, from the caster down to
+    // the back of the nearest receiver that spans the whole outline and reaches below it (the
+    // playfield under the ball), which no light through the column gets past.
+    const Bounds area = caster.bounds.Transformed(lightView);
+    const Vector3 lo = area.min() - Vector3(pad, pad, 0.0f), hi = area.max() + Vector3(pad);
+    for (const Entry& entry : entries_) {
+        if (!entry.candidate || !entry.box || &entry == &caster) continue;
+        const Bounds& b = entry.lightBounds;
+        if (b.min().x > lo.x || b.max().x < hi.x || b.min().y > lo.y || b.max().y < hi.y) continue;
+        if (b.min().z >= area.min().z) continue;
+        if (const auto reach = DepthThroughBox(entry, lightView, lo, hi, area.max().z))
+            furthest = std::min(furthest, *reach + pad);
+    }
+    const Matrix4 toWorld = glm::inverse(lightView);
+    Vector3 corners[8];
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y,
+                             (i & 4) ? hi.z : -furthest);
+        corners[i] = Vector3(toWorld * Vector4(corner, 1.0f));
+    }
+    return {lo, hi, area.max().z + pad, furthest, Project(corners)};
+}
+
+SceneRenderer::ScreenRect SceneRenderer::Project(const Vector3 (&corners)[8]) const {
+    constexpr float kNear = 1e-3f;
+    Vector4 clip[8];
+    for (int i = 0; i < 8; ++i) clip[i] = viewProj_ * Vector4(corners[i], 1.0f);
+    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+    bool any = false;
+    const auto add = [&](const Vector4& c) {
+        const float x = c.x / c.w, y = c.y / c.w;
+        x0 = any ? std::min(x0, x) : x;
+        x1 = any ? std::max(x1, x) : x;
+        y0 = any ? std::min(y0, y) : y;
+        y1 = any ? std::max(y1, y) : y;
+        any = true;
+    };
+    for (int i = 0; i < 8; ++i) {
+        if (clip[i].w > kNear) add(clip[i]);
+        // Edges that cross the plane just in front of the camera end there.
+        for (int bit : {1, 2, 4}) {
+            const int j = i ^ bit;
+            if (j < i || (clip[i].w > kNear) == (clip[j].w > kNear)) continue;
+            const float t = (kNear - clip[i].w) / (clip[j].w - clip[i].w);
+            add(clip[i] + (clip[j] - clip[i]) * t);
+        }
+    }
+    if (!any) return {};
+    const auto pixel = [](float ndc, int size, bool up) {
+        const float p = (std::clamp(ndc, -2.0f, 2.0f) * 0.5f + 0.5f) * static_cast<float>(size);
+        const float edge = up ? std::ceil(p) + 1.0f : std::floor(p) - 1.0f;
+        return static_cast<int>(std::clamp(edge, 0.0f, static_cast<float>(size)));
+    };
+    return {pixel(x0, viewportWidth_, false), pixel(y0, viewportHeight_, false),
+            pixel(x1, viewportWidth_, true), pixel(y1, viewportHeight_, true)};
+}
+
+const SceneRenderer::ScreenRect& SceneRenderer::ScreenBounds(Entry& entry) {
+    if (!entry.screenKnown) {
+        const Vector3 lo = entry.bounds.min(), hi = entry.bounds.max();
+        Vector3 corners[8];
+        for (int i = 0; i < 8; ++i) {
+            corners[i] =
+                Vector3((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+        }
+        entry.screen = Project(corners);
+        entry.screenKnown = true;
+    }
+    return entry.screen;
+}
+
+bool SceneRenderer::LargeOnScreen(Entry& entry) {
+    const ScreenRect& r = ScreenBounds(entry);
+    const long area = static_cast<long>(r.x1 - r.x0) * (r.y1 - r.y0);
+    return area * 8 > static_cast<long>(viewportWidth_) * viewportHeight_;
+}
+
+void SceneRenderer::DrawShadowedReceivers(RenderStats& stats) {
+    if (!shadowsOn_ || shadowRects_.empty()) return;
+    bool any = false;
+    for (const Item& item : items_) any = any || item.shadowProgram;
+    if (!any) return;
+    glEnable(GL_SCISSOR_TEST);
+    for (const ScreenRect& rect : shadowRects_) {
+        glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
+        for (const Item& item : items_) {
+            if (!Opaque(item.queue)) break;
+            if (!item.shadowProgram) continue;
+            const ScreenRect& seen = ScreenBounds(*item.entry);
+            if (!Overlap(seen.x0, seen.x1, rect.x0, rect.x1) ||
+                !Overlap(seen.y0, seen.y1, rect.y0, rect.y1)) {
+                continue;
+            }
+            Item again = item;
+            again.program = item.shadowProgram;
+            DrawItem(again, stats);
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void SceneRenderer::EnsureShadowTarget(int size) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -41,6 +42,10 @@ public:
     void DrawPainter(const Painter& painter, RenderStats& stats);
 
 private:
+    // Pixels [x0, x1) x [y0, y1) of the viewport.
+    struct ScreenRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
     struct Entry {
         Renderer* renderer;
         const LineRenderer* line;
@@ -52,8 +57,18 @@ private:
         bool lightsChosen;
         // Has moved since first drawn: lit per pixel, casts the shadow.
         bool moving;
-        // Inside the shadow map's area.
+        // A solid box (its mesh bounds are its surface): light through it stops there.
+        bool box;
+        // Casts into the shadow map (moves, opaque).
+        bool caster;
+        // Under the shadow map (then its bounds as the light sees them); shadowed when a
+        // caster's column reaches it.
+        bool candidate;
         bool shadowed;
+        Bounds lightBounds;
+        // Where its bounds fall on the screen, found when first needed for this camera.
+        bool screenKnown;
+        ScreenRect screen;
         // Line ribbon in the stream buffer.
         GLint firstVertex;
         GLsizei vertexCount;
@@ -62,9 +77,20 @@ private:
         Entry* entry;
         const Material* material;
         const Program* program;
+        // A large receiver of the shadow (the playfield) is drawn without it, then again with
+        // this program only where a shadow can fall.
+        const Program* shadowProgram;
         std::uint32_t variant;
         int queue;
         float distance;
+    };
+    // The space a caster's shadow can fall in, seen from the light: its outline lo..hi, from
+    // light-space depth `top` to `reach` away from the light; and where that is on screen.
+    struct Column {
+        Vector3 lo, hi;
+        float top;
+        float reach;
+        ScreenRect rect;
     };
     struct PointLight {
         Vector3 position;
@@ -79,6 +105,21 @@ private:
     void ChooseLights(Entry& entry, int maxLights);
     // Fits the shadow map around what moves and draws it; false when nothing casts.
     bool DrawShadowMap(RenderStats& stats);
+    // A caster's column, `pad` wider than its outline, reaching no further than `furthest`.
+    Column ShadowColumn(const Entry& caster, const Matrix4& lightView, float pad, float furthest);
+    // How far from the light the rays down a column's four edges (lo..hi seen from the light,
+    // from light-space depth `top`) meet a box at the latest; none when one misses it.
+    static std::optional<float> DepthThroughBox(const Entry& box, const Matrix4& lightView,
+                                                const Vector3& lo, const Vector3& hi, float top);
+
+    // Where a box (corners: bit 0 picks x, bit 1 y, bit 2 z) falls on the viewport, padded by
+    // a pixel and cut off just in front of the camera; empty when it is all behind.
+    ScreenRect Project(const Vector3 (&corners)[8]) const;
+    const ScreenRect& ScreenBounds(Entry& entry);
+    // Covers more than an eighth of the viewport.
+    bool LargeOnScreen(Entry& entry);
+    // The large receivers again with their shadow programs, inside shadowRects_ only.
+    void DrawShadowedReceivers(RenderStats& stats);
     void DrawItem(const Item& item, RenderStats& stats);
     // Draws an entry's mesh or line strip and counts it.
     void DrawGeometry(const Entry& entry, RenderStats& stats);
@@ -113,6 +154,8 @@ private:
     bool softShadows_ = false;
     float shadowStrength_ = 1.0f;
     Matrix4 shadowMatrix_{1.0f};
+    std::vector<Column> columns_;
+    std::vector<ScreenRect> shadowRects_;
     std::uint32_t epoch_ = 0;
     std::unordered_map<const Program*, std::uint32_t> programEpoch_;
 

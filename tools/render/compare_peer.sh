@@ -1,0 +1,212 @@
+#!/bin/bash
+# Measures what a frame costs us against a peer pinball game (Debian's `pinball`), side by side
+# on one Xvfb with Mesa's llvmpipe, the ball in play in both.
+#
+#   tools/render/compare_peer.sh [--seconds S] [--warmup S] [--rounds N] [--size WxH]
+#                                [--quality "Good Fastest"] [--tall WxH] [--game PATH]
+#                                [--before PATH]
+#
+# Both games get the same preloaded shim (swapcount.c), which counts the frames each shows
+# (every SDL buffer swap) and samples the process's CPU time (all threads, llvmpipe's too) and
+# the wall clock. After a warm-up, two samples S seconds apart give frames per second and CPU
+# milliseconds per frame. The peer and our game take turns, round after round, so a change in
+# the machine's load falls on both. A last run of our game at the lowest quality in the tall
+# phone size (--tall, default 1080x1920) reports its frames per second. --before adds another
+# build of our game (say, the one before a change) to every round and to the tall run, so a
+# change is measured against the peer and against itself under the same load.
+#
+# The peer is driven with keys (xdotool): load its first table, play, then launch the ball and
+# flip every half second; ours plays itself (--autoplay) after its Play button is pressed.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+game="$root/build/release/src/app/tractorbeam"
+peer=/usr/games/pinball
+seconds=10
+warmup=4
+rounds=2
+size=640x480
+tall=1080x1920
+qualities="Good Fastest"
+before=""
+
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --seconds) seconds=$2; shift 2 ;;
+        --warmup) warmup=$2; shift 2 ;;
+        --rounds) rounds=$2; shift 2 ;;
+        --size) size=$2; shift 2 ;;
+        --tall) tall=$2; shift 2 ;;
+        --quality) qualities=$2; shift 2 ;;
+        --game) game=$2; shift 2 ;;
+        --before) before=$2; shift 2 ;;
+        -h | --help) sed -n '2,19p' "$0"; exit 0 ;;
+        *) echo "compare_peer: unknown option $1" >&2; exit 2 ;;
+    esac
+done
+
+for tool in Xvfb xdotool cc "$peer" "$game" ${before:+"$before"}; do
+    command -v "$tool" >/dev/null || { echo "compare_peer: $tool is missing" >&2; exit 1; }
+done
+
+work=$(mktemp -d /tmp/compare_peer.XXXXXX)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+cc -O2 -shared -fPIC -o "$work/swapcount.so" "$root/tools/render/swapcount.c" -ldl
+
+# A display nobody uses, large enough for the tall window.
+display=""
+for n in $(seq 70 99); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "compare_peer: no free X display" >&2; exit 1; }
+Xvfb "$display" -screen 0 2048x2048x24 +extension GLX -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+# The peer is set-group-id, which makes the loader drop the preload: run a plain copy of it.
+cp "$peer" "$work/pinball"
+mkdir -p "$work/home/.emilia"
+peer_config() {
+    local w=${1%x*} h=${1#*x}
+    cat >"$work/home/.emilia/pinball" <<EOF
+size: $w $h
+sound: 0
+music: 0
+view: 0
+bpp: 16
+fullscreen: 0
+lights: 1
+brightness: 0.5
+texture_filter: 0
+showfps: 0
+fire: 0
+keyboard: bottomnudge 32
+keyboard: launch 13
+keyboard: leftflip 304
+keyboard: leftnudge 306
+keyboard: reset 114
+keyboard: rightflip 303
+keyboard: rightnudge 305
+ratio: 0
+EOF
+}
+
+sample() { tr -s ' ' <"$1" | head -1; }
+
+# Waits out the warm-up, then prints "fps cpu_ms_per_frame" over the next $seconds.
+measure() {
+    local count=$1
+    sleep "$warmup"
+    local a b
+    a=$(sample "$count")
+    sleep "$seconds"
+    b=$(sample "$count")
+    awk -v a="$a" -v b="$b" 'BEGIN {
+        split(a, p, " "); split(b, q, " ");
+        frames = q[1] - p[1]; cpu = q[2] - p[2]; wall = q[3] - p[3];
+        if (frames <= 0 || wall <= 0) { print "0 0"; exit }
+        printf "%.1f %.2f\n", frames / wall, 1000 * cpu / frames }'
+}
+
+run_peer() {
+    local count="$work/peer.count"
+    rm -f "$count"
+    peer_config "$size"
+    HOME="$work/home" SWAPCOUNT_FILE="$count" LD_PRELOAD="$work/swapcount.so" \
+        "$work/pinball" >"$work/peer.log" 2>&1 &
+    app_pid=$!
+    local window=""
+    for _ in $(seq 100); do
+        window=$(xdotool search --name 'Emilia Pinball' 2>/dev/null | head -1) && [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || { echo "compare_peer: the peer opened no window" >&2; exit 1; }
+    sleep 1.5
+    xdotool windowfocus "$window"
+    # Main menu: Load table -> the first table -> back on the menu: Play -> launch the ball.
+    local key
+    for key in Down Return Return Up Return Return; do
+        sleep 0.6
+        xdotool key "$key"
+    done
+    for _ in $(seq 100); do [ -s "$count" ] && break; sleep 0.1; done
+    [ -s "$count" ] || { echo "compare_peer: the peer shows no frames" >&2; exit 1; }
+    # Keep a ball in play: launch (a no-op while one rolls) and flip, twice a second.
+    (while kill -0 "$app_pid" 2>/dev/null; do
+        xdotool key Return 2>/dev/null || true
+        xdotool key Shift_L Shift_R 2>/dev/null || true
+        sleep 0.5
+    done) &
+    local driver=$!
+    measure "$count"
+    kill "$driver" 2>/dev/null || true
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    wait "$driver" 2>/dev/null || true
+    app_pid=""
+}
+
+run_ours() {
+    local quality=$1 window=$2 binary=${3:-$game}
+    local count="$work/ours.count"
+    rm -f "$count"
+    local data
+    data=$(mktemp -d "$work/data.XXXXXX")
+    SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy SWAPCOUNT_FILE="$count" \
+        LD_PRELOAD="$work/swapcount.so" "$binary" --window "$window" --quality "$quality" \
+        --autoplay --click Menus/MainMenu/Card/Play@0.3 --data-dir "$data" \
+        --seconds "$(awk -v w="$warmup" -v s="$seconds" 'BEGIN { print w + s + 3 }')" \
+        >"$work/ours.log" 2>&1 &
+    app_pid=$!
+    for _ in $(seq 100); do [ -s "$count" ] && break; sleep 0.1; done
+    [ -s "$count" ] || { echo "compare_peer: our game shows no frames" >&2; cat "$work/ours.log" >&2; exit 1; }
+    measure "$count"
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
+}
+
+echo "# $(date -u +%FT%TZ) $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg), LP_NUM_THREADS=${LP_NUM_THREADS:-default}"
+echo "# $size, $seconds s measured after $warmup s, $rounds rounds; game: $game"
+[ -n "$before" ] && echo "# before: $before"
+printf '%-6s %-22s %8s %12s %8s\n' round run fps "cpu ms/frame" "x peer"
+declare -A sum
+for round in $(seq "$rounds"); do
+    read -r pfps pcpu < <(run_peer)
+    printf '%-6s %-22s %8s %12s %8s\n' "$round" "peer" "$pfps" "$pcpu" "1.00"
+    sum[peer]=$(awk -v s="${sum[peer]:-0}" -v c="$pcpu" 'BEGIN { print s + c }')
+    for quality in $qualities; do
+        for build in ours ${before:+before}; do
+            binary=$game
+            [ "$build" = before ] && binary=$before
+            read -r fps cpu < <(run_ours "$quality" "$size" "$binary")
+            ratio=$(awk -v c="$cpu" -v p="$pcpu" 'BEGIN { printf "%.2f", (p > 0 ? c / p : 0) }')
+            printf '%-6s %-22s %8s %12s %8s\n' "$round" "$build $quality" "$fps" "$cpu" "$ratio"
+            key="$build $quality"
+            sum[$key]=$(awk -v s="${sum[$key]:-0}" -v c="$cpu" 'BEGIN { print s + c }')
+        done
+    done
+done
+for quality in $qualities; do
+    for build in ours ${before:+before}; do
+        awk -v q="$build $quality" -v c="${sum[$build $quality]}" -v p="${sum[peer]}" \
+            'BEGIN { printf "mean   %-22s %17.2f x peer\n", q, (p > 0 ? c / p : 0) }'
+    done
+done
+
+lowest=$(echo "$qualities" | awk '{ print $NF }')
+for build in ours ${before:+before}; do
+    binary=$game
+    [ "$build" = before ] && binary=$before
+    read -r fps cpu < <(run_ours "$lowest" "$tall" "$binary")
+    printf '%-6s %-22s %8s %12s\n' tall "$build $lowest $tall" "$fps" "$cpu"
+done
