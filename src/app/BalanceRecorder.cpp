@@ -139,7 +139,11 @@ void BalanceRecorder::FixedUpdate() {
     const auto& live = pinball->balls();
     std::erase_if(balls_, [&](const Ball& entry) {
         const bool gone = std::find(live.begin(), live.end(), entry.ball) == live.end();
-        if (gone) Drained(entry, now);
+        if (gone && entry.lastZ > drainZ) {
+            away_.push_back(entry);
+        } else if (gone) {
+            Drained(entry, now);
+        }
         return gone;
     });
     const platform::Transform& table = pinball->transform();
@@ -149,7 +153,18 @@ void BalanceRecorder::FixedUpdate() {
         auto found = std::find_if(balls_.begin(), balls_.end(),
                                   [&](const Ball& entry) { return entry.ball == ball; });
         if (found == balls_.end()) {
-            balls_.push_back({ball, now, p.z, 0});
+            // Out of a device onto the playfield: the ball it took plays on. A serve at the
+            // plunger means none is coming back.
+            if (!away_.empty() && p.x <= plungerLaneX) {
+                Ball back = away_.front();
+                away_.erase(away_.begin());
+                back.ball = ball;
+                back.lastZ = p.z;
+                balls_.push_back(back);
+            } else {
+                away_.clear();
+                balls_.push_back({ball, now, p.z, 0});
+            }
             continue;
         }
         // Falling past the dividers' middle: left of the left one, right of the right one.

@@ -29,6 +29,11 @@ public:
     float leftOutlaneX = -4.55f;
     float rightOutlaneX = 3.75f;
     float outlaneZ = -5.7f;
+    // Table-local z below which a ball that leaves the table has drained; one that leaves
+    // above it went into a device (the warp) and comes back as the same ball.
+    float drainZ = -8.0f;
+    // Table-local x beyond which a new ball is in the plunger lane: a serve.
+    float plungerLaneX = 4.7f;
 
     // The live recorder, for the tracers on the balls.
     static BalanceRecorder* Current();
@@ -60,6 +65,8 @@ private:
     long drainsRight_ = 0;
     long drainsCentre_ = 0;
     std::vector<Ball> balls_;
+    // Balls inside a device, waiting to come back.
+    std::vector<Ball> away_;
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint32_t> heat_;

@@ -29,7 +29,7 @@ constexpr float kHorizon = 0.8f;
 constexpr float kPredictStep = 1.0f / 240.0f;
 // Where the lanes beside the flippers begin, across from the centre line, and their height.
 constexpr float kOutlaneX = 3.7f;
-constexpr float kOutlaneTop = -2.5f;
+constexpr float kOutlaneTop = -1.5f;
 constexpr float kOutlaneBottom = -5.8f;
 // Directions (degrees from straight up the playfield, + toward +x) a shot may aim at.
 constexpr float kTargets[] = {-30.0f, 0.0f, 30.0f};
@@ -347,12 +347,16 @@ void AutoplayScript::Nudge(float dt) {
         if (!ball) continue;
         const platform::Vector3 p = Local(ball->transform().position());
         const platform::Vector3 v = BallVelocity(*ball);
-        if (v.z >= 0.0f) continue;
+        // Only a moving ball: one lying still is left for the table to free. Down the table,
+        // or rolling out across the top of an outlane's post.
+        const bool falling = v.z < -2.0f;
+        const bool outward = (p.x - centre) * v.x > 0.0f && std::abs(v.x) > 2.0f;
+        if (!falling && !outward) continue;
         const float across = std::abs(p.x - centre);
         // Heading for an outlane, or down the middle past both flippers' reach.
         const bool outlane = across > kOutlaneX && across < kOutlaneX + 1.2f && p.z < kOutlaneTop &&
                              p.z > kOutlaneBottom;
-        bool middle = across < 0.7f && p.z < -6.0f && p.z > -7.6f;
+        bool middle = falling && across < 0.7f && p.z < -6.0f && p.z > -7.6f;
         for (const FlipperState& state : flippers_) {
             if (middle && Predict(state.bat, p, v).coming) middle = false;
         }

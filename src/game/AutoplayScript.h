@@ -38,7 +38,7 @@ public:
     // Seconds a cradled ball rests before the aimed shot.
     float cradleSeconds = 0.5f;
     // Seconds between nudges.
-    float nudgeSeconds = 1.5f;
+    float nudgeSeconds = 0.8f;
 
     void Start() override;
     void Update() override;

@@ -28,8 +28,9 @@ public:
     // Table-local bounds: a ball outside has escaped.
     platform::Vector3 boundsMin{-6.0f, -2.0f, -12.0f};
     platform::Vector3 boundsMax{6.0f, 4.0f, 12.0f};
-    // Table-local x beyond which a ball is in the plunger lane.
-    float plungerLaneX = 4.0f;
+    // Table-local x beyond which a ball is in the plunger lane: past the lane's wall (4.6),
+    // so a ball at rest in the right outlane still counts as stuck.
+    float plungerLaneX = 4.7f;
     float stuckSeconds = 10.0f;
     // With a player at the table, this long without a ball on it means the table cannot
     // serve: the run stops as failed (0: never).

@@ -62,7 +62,9 @@ public:
         runtime.reset();
         std::filesystem::remove_all(dataDir_);
     }
-    bool ok() const { return loaded && pinball && !pinball->balls().empty(); }
+    bool ok() const { return loaded && pinball && HasBall(); }
+    // False while no ball is on the table: drained, or taken by the warp.
+    bool HasBall() const { return !pinball->balls().empty(); }
 
     // Frames of `dt` seconds; `each` runs after every frame and stops the run by returning
     // false.
@@ -151,8 +153,11 @@ struct Bounce {
     double ratio() const { return in > 0.0 ? out / in : 0.0; }
 };
 
+// `normal`, when given, is the surface's outward normal: the bounce is taken along it rather
+// than along the throw.
 inline Bounce MeasureBounce(ProbeTable& table, platform::Vector3 position,
-                            platform::Vector3 velocity, float seconds = 0.6f) {
+                            platform::Vector3 velocity, float seconds = 0.6f,
+                            platform::Vector3 normal = {0, 0, 0}) {
     table.FineSteps();
     table.PlaceBall(position, velocity);
     std::vector<platform::Vector3> v;
@@ -173,8 +178,9 @@ inline Bounce MeasureBounce(ProbeTable& table, platform::Vector3 position,
     // contact with a moving bat may push for a few steps more, so the best of the next four
     // counts.
     const platform::Vector3 before = v[hit - 1];
-    const platform::Vector3 n =
-        glm::length(velocity) > 0.0f ? -glm::normalize(velocity) : glm::normalize(v[hit] - before);
+    const platform::Vector3 n = glm::length(normal) > 0.0f     ? glm::normalize(normal)
+                                : glm::length(velocity) > 0.0f ? -glm::normalize(velocity)
+                                                               : glm::normalize(v[hit] - before);
     bounce.in = -glm::dot(before, n) / kUnitsPerMetre;
     for (std::size_t k = hit; k < hit + 4; ++k) {
         bounce.out = std::max(bounce.out, double(glm::dot(v[k], n)) / kUnitsPerMetre);

@@ -179,7 +179,7 @@ TEST(Feel, ABallDroppedOnARaisedFlipperBounces) {
     for (const float height : {1.0f, 3.0f, 6.0f}) {
         const ProbeTable::Bat bat = table.BatOf(false);
         const Vector3 start = bat.pivot + bat.along * 0.9f + Vector3(0, 0, height);
-        const Bounce b = MeasureBounce(table, start, {0, 0, 0}, 1.2f);
+        const Bounce b = MeasureBounce(table, start, {0, 0, 0}, 1.2f, bat.normal);
         Report("raised flipper, ball from " + std::to_string(int(height)) + " units: in", b.in,
                "m/s");
         Report("raised flipper, ball from " + std::to_string(int(height)) + " units: bounce",
@@ -188,8 +188,8 @@ TEST(Feel, ABallDroppedOnARaisedFlipperBounces) {
     }
     table.input().ReleaseButton(table.flipper(false).inputKeyName);
     for (double r : ratios) {
-        EXPECT_GT(r, 0.45);
-        EXPECT_LT(r, 0.85);
+        EXPECT_GT(r, 0.6);
+        EXPECT_LT(r, 0.8);
     }
 }
 
@@ -249,26 +249,6 @@ TEST(Feel, ABallAtRestDoesNotJitter) {
     EXPECT_LT(fastest / kUnitsPerMetre, 0.01);
 }
 
-// The lowest launch speed from the plunger that takes the ball round the arch into the
-// playfield.
-double ArchSpeed(ProbeTable& table) {
-    const Vector3 start = table.BallPosition();
-    double lo = 0.5, hi = 8.0;
-    for (int i = 0; i < 9; ++i) {
-        const double mid = 0.5 * (lo + hi);
-        table.PlaceBall(start, {0, 0, static_cast<float>(mid) * kUnitsPerMetre});
-        bool out = false;
-        table.Run(3.0f, 1.0f / 60.0f, [&] {
-            out = table.BallPosition().x < kLaneWallX - 0.5f;
-            return !out;
-        });
-        (out ? hi : lo) = mid;
-        table.PlaceBall(start);
-        table.Run(0.5f);
-    }
-    return hi;
-}
-
 // Pulls the plunger for `frames` and reports the launch speed and whether the ball came back.
 double Plunge(ProbeTable& table, int frames, bool& fellBack) {
     table.input().PressButton("Fire1");
@@ -277,19 +257,40 @@ double Plunge(ProbeTable& table, int frames, bool& fellBack) {
     double fastest = 0.0;
     bool out = false;
     table.Run(4.0f, 1.0f / 60.0f, [&] {
-        fastest = std::max(fastest, double(table.BallVelocity().z));
+        // No ball: the warp has it, so it got out into the playfield; it comes back there.
+        if (!table.HasBall()) {
+            out = true;
+            return true;
+        }
+        // The launch speed: the fastest up the lane, not what the playfield gives it later.
+        const bool inLane = !out && table.BallPosition().x > kLaneWallX;
+        if (inLane) fastest = std::max(fastest, double(table.BallVelocity().z));
         out = out || table.BallPosition().x < kLaneWallX - 0.5f;
         return true;
     });
-    fellBack = !out && table.BallPosition().x > kLaneWallX;
+    fellBack = !out && table.HasBall() && table.BallPosition().x > kLaneWallX;
     return fastest / kUnitsPerMetre;
 }
 
 TEST(Feel, TheFullPlungeClearsTheArchAndAWeakOneFallsBack) {
     ProbeTable table("plunger");
     ASSERT_TRUE(table.ok());
-    const double arch = ArchSpeed(table);
     bool fellBack = false;
+    // The weakest pull that takes the ball round the arch into the playfield: its launch
+    // speed is the speed that just clears the arch.
+    double arch = 0.0;
+    for (int frames = 1; frames <= 30 && arch == 0.0; ++frames) {
+        const double speed = Plunge(table, frames, fellBack);
+        if (!fellBack) arch = speed;
+        table.Run(fellBack ? 0.5f : 0.0f);
+        // Back on the plunger for the next pull.
+        if (!fellBack) {
+            table.PlaceBall(
+                table.Local(table.Find("Table/PlungerLane/BallStart")->transform().position()));
+            table.Run(1.0f);
+        }
+    }
+    ASSERT_GT(arch, 0.0);
     const double weak = Plunge(table, 3, fellBack);
     const bool weakFellBack = fellBack;
     table.Run(1.0f);
@@ -302,6 +303,28 @@ TEST(Feel, TheFullPlungeClearsTheArchAndAWeakOneFallsBack) {
     EXPECT_NEAR(full / arch, 2.5, 0.5);
     EXPECT_TRUE(weakFellBack);
     EXPECT_FALSE(fellBack);
+}
+
+// A ball coming back down the arch meets the shooter gate from behind: it is turned into
+// the playfield, never into the lane, however fast it comes.
+TEST(Feel, TheShooterGateTurnsABallComingBackIntoThePlayfield) {
+    ProbeTable table("gate");
+    ASSERT_TRUE(table.ok());
+    for (const float speed : {0.3f, 1.0f, 2.5f}) {
+        table.PlaceBall({5.0f, 0.0f, 6.5f}, {0.0f, 0.0f, -speed * kUnitsPerMetre});
+        bool inLane = false;
+        table.Run(2.0f, 1.0f / 60.0f, [&] {
+            if (!table.HasBall()) return false;
+            const Vector3 p = table.BallPosition();
+            inLane = inLane || (p.x > kLaneWallX + 0.1f && p.z < 3.0f);
+            return true;
+        });
+        Report("ball back onto the shooter gate at " + std::to_string(speed).substr(0, 3) +
+                   " m/s: into the lane",
+               inLane ? 1 : 0, "");
+        EXPECT_FALSE(inLane) << speed << " m/s";
+        table.Run(3.0f);
+    }
 }
 
 TEST(Feel, InlanesFeedTheFlippersBriskly) {
@@ -326,10 +349,113 @@ TEST(Feel, InlanesFeedTheFlippersBriskly) {
     }
 }
 
+// The drawn ball turns as it rolls: its seams by the distance over the radius, frame by frame.
+TEST(Feel, TheDrawnBallRolls) {
+    ProbeTable table("look");
+    ASSERT_TRUE(table.ok());
+    table.PlaceBall({kCentreX - 3.45f, 0.0f, -4.2f});
+    table.Run(0.1f);
+    platform::SceneObject* seams = table.ball().object().Find("Seams");
+    ASSERT_NE(seams, nullptr);
+    platform::Quaternion turn = seams->transform().rotation();
+    Vector3 at = table.ball().transform().position();
+    double turned = 0.0, rolled = 0.0;
+    table.Run(0.4f, 1.0f / 60.0f, [&] {
+        const platform::Quaternion now = seams->transform().rotation();
+        const Vector3 p = table.ball().transform().position();
+        turned += platform::math::Angle(turn, now);
+        rolled += glm::length(p - at);
+        turn = now;
+        at = p;
+        return true;
+    });
+    const double expected = rolled / kBallRadius * 180.0 / 3.14159265;
+    Report("drawn ball: turned while rolling", turned, "deg");
+    Report("drawn ball: turn a rolling ball makes", expected, "deg");
+    EXPECT_GT(rolled, 0.5);
+    EXPECT_NEAR(turned / expected, 1.0, 0.1);
+}
+
+TEST(Feel, SlingshotsKickTheBallAway) {
+    ProbeTable table("sling");
+    ASSERT_TRUE(table.ok());
+    platform::SceneObject* face = table.Find("Table/Slingshots/SlingshotLeft/Face");
+    ASSERT_NE(face, nullptr);
+    // Square to the rubber face, from the playfield's side, at 1 m/s.
+    const Vector3 centre = table.Local(face->transform().position());
+    Vector3 normal = table.LocalDir(face->transform().right());
+    normal.y = 0.0f;
+    normal = glm::normalize(normal);
+    if (normal.x < 0.0f) normal = -normal;
+    const Bounce b = MeasureBounce(
+        table, Vector3(centre.x, 0.0f, centre.z) + normal * (kBallRadius + 0.08f + 0.3f),
+        -normal * kUnitsPerMetre);
+    Report("slingshot: ball in", b.in, "m/s");
+    Report("slingshot: ball out", b.out, "m/s");
+    Report("slingshot: speed added beyond the rubber's bounce", b.out - 0.7 * b.in, "m/s");
+    EXPECT_GT(b.out - 0.7 * b.in, 1.0);
+    EXPECT_LT(b.out - 0.7 * b.in, 2.0);
+}
+
+TEST(Feel, TheSaucerHoldsTheBallUntilItsKick) {
+    ProbeTable table("saucer");
+    ASSERT_TRUE(table.ok());
+    platform::SceneObject* kicker = table.Find("Table/Kicker");
+    ASSERT_NE(kicker, nullptr);
+    const Vector3 centre = table.Local(kicker->transform().position());
+    // Rolled in from the side at 0.5 m/s.
+    table.PlaceBall({centre.x + 0.9f, 0.0f, centre.z}, {-10.0f, 0.0f, 0.0f});
+    table.Run(0.7f);
+    const Vector3 p = table.BallPosition();
+    const double off = glm::length(Vector3(p.x - centre.x, 0, p.z - centre.z));
+    table.Run(0.3f);
+    const double kicked = glm::length(table.BallVelocity()) / kUnitsPerMetre;
+    Report("saucer: ball's distance from its centre just before the kick", off, "units");
+    Report("saucer: ball's speed after the kick", kicked, "m/s");
+    EXPECT_LT(off, 0.05);
+    EXPECT_GT(kicked, 0.3);
+}
+
+// From the cradle on the left flipper, drop it and tap it once: with the right timing the
+// ball is passed across to the right flipper, slowly enough to be caught there.
+TEST(Feel, APostPassIsPossible) {
+    int passes = 0;
+    for (int delay = 0; delay <= 48; delay += 4) {
+        ProbeTable table("pass");
+        ASSERT_TRUE(table.ok());
+        const std::string key = table.flipper(false).inputKeyName;
+        table.input().PressButton(key);
+        table.Run(0.2f);
+        const ProbeTable::Bat left = table.BatOf(false);
+        table.PlaceBall(left.pivot + left.along * 1.2f + Vector3(0, 0, 1.2f));
+        table.Run(1.5f);
+        table.input().ReleaseButton(key);
+        table.Run(delay / 60.0f);
+        table.input().PressButton(key);
+        table.Run(1.0f / 60.0f);
+        table.input().ReleaseButton(key);
+        const ProbeTable::Bat right = table.BatOf(true);
+        bool passed = false;
+        table.Run(2.5f, 1.0f / 60.0f, [&] {
+            if (!table.HasBall()) return false;
+            const Vector3 q = table.BallPosition() - right.pivot;
+            const float along = glm::dot(q, right.along);
+            const float above = glm::dot(q, right.normal);
+            passed = passed || (along > 0.2f && along < 1.6f && above > 0.0f && above < 0.9f &&
+                                glm::length(table.BallVelocity()) < 40.0f);
+            return !passed;
+        });
+        passes += passed ? 1 : 0;
+    }
+    Report("post pass: taps (of 13 timings) that pass the ball across", passes, "");
+    EXPECT_GE(passes, 1);
+}
+
 // Autoplay: where balls drain, how long they live, and balls that roll back into the lane.
+// Twenty balls by default, to keep the test run short; FEEL_BALLS=1000 for the long figure.
 TEST(Feel, AutoplayDrainsAndLanes) {
     const char* env = std::getenv("FEEL_BALLS");
-    const int wanted = env ? std::max(1, std::atoi(env)) : 60;
+    const int wanted = env ? std::max(1, std::atoi(env)) : 20;
     ProbeTable table("autoplay", 11);
     ASSERT_TRUE(table.ok());
     platform::SceneObject& helpers = table.runtime->scene().CreateObject("Headless");
@@ -341,55 +467,72 @@ TEST(Feel, AutoplayDrainsAndLanes) {
     monitor->drain = table.Find("Table/Drain");
     monitor->SetPrinter([](const std::string&) {});
 
+    // Each ball is followed from its launch to where it leaves the playfield. A ball that a
+    // device takes away and puts back elsewhere (a new object, away from the plunger) is the
+    // same ball still in play; one that appears in the lane is a new serve.
     const BallScript* current = nullptr;
     bool inPlay = false, judged = false;
     Vector3 last(0.0f);
-    int outlane = 0, middle = 0, rollBacks = 0, launches = 0;
-    table.Run(1e6f, 1.0f / 60.0f, [&] {
-        if (table.pinball->balls().empty()) return monitor->figures().balls < wanted;
-        // A new ball: another object, or the same memory served again at the plunger: from
-        // the playfield into the lane in one frame, which only a serve does (the lane is
-        // walled up to its top).
+    double now = 0.0, launchedAt = 0.0, lived = 0.0;
+    int outlane = 0, middle = 0, rollBacks = 0, launches = 0, leftOutlane = 0, rightOutlane = 0;
+    const auto drained = [&] { return outlane + middle; };
+    // Ten minutes of play per ball at most: a table that never lets a ball drain fails here
+    // rather than running on.
+    table.Run(wanted * 600.0f, 1.0f / 60.0f, [&] {
+        now += 1.0 / 60.0;
+        if (!table.HasBall()) return drained() < wanted;
         const BallScript* ball = table.pinball->balls().back().get();
         const Vector3 p = table.BallPosition();
-        const bool served = last.x < kLaneWallX && p.x > kLaneWallX + 0.1f && p.z < 3.0f;
-        if (ball != current || served) {
-            current = ball;
-            judged = false;
-            // A ball that turns up out of the lane came through the warp: the same ball plays on.
-            if (served || p.x > kLaneWallX) inPlay = false;
+        const bool inLane = p.x > kLaneWallX + 0.1f && p.z < 3.0f;
+        // Into the lane in one frame from the playfield, or a new object there: a serve (the
+        // lane is walled up to its top, and a drained ball's memory may be reused).
+        if ((ball != current || last.x < kLaneWallX) && inLane) {
+            inPlay = judged = false;
         }
+        current = ball;
         last = p;
-        if (!inPlay && p.x < kLaneWallX - 0.5f) {
+        if (!inPlay && !judged && p.x < kLaneWallX - 0.5f) {
             inPlay = true;
+            launchedAt = now;
             ++launches;
         }
-        // Back in the lane below its top: it will be served again from the plunger.
-        if (inPlay && p.x > kLaneWallX + 0.1f && p.z < 3.0f) {
+        // Back in the lane below its top from above: it will be served again.
+        if (inPlay && inLane) {
             inPlay = false;
             ++rollBacks;
         }
         if (inPlay && !judged && p.z < -8.4f && p.x < kLaneWallX) {
             judged = true;
-            (std::fabs(p.x - kCentreX) > 2.3f ? outlane : middle) += 1;
+            inPlay = false;
+            lived += now - launchedAt;
+            if (std::fabs(p.x - kCentreX) <= 2.3f) {
+                ++middle;
+            } else {
+                ++outlane;
+                (p.x < kCentreX ? leftOutlane : rightOutlane) += 1;
+            }
         }
-        return monitor->figures().balls < wanted;
+        return drained() < wanted;
     });
     const GameMonitor::Figures& f = monitor->figures();
-    const double drains = std::max(1, outlane + middle);
-    Report("autoplay balls", f.balls, "");
-    // The monitor follows a ball through the warp as the same ball, from its serve to its drain.
-    const double ballLife = f.ballSeconds / std::max(1, launches);
-    Report("autoplay ball life (mean)", ballLife, "s");
+    const double drains = std::max(1, drained());
+    Report("autoplay balls drained", drained(), "");
+    Report("autoplay ball life, launch to drain (mean)", lived / drains, "s");
+    // The run monitor follows a ball through the warp as the same ball, from its serve.
+    Report("autoplay ball life, serve to drain (run monitor)", f.ballSeconds / std::max(1, f.balls),
+           "s");
     Report("drains down the outlanes", 100.0 * outlane / drains, "%");
     Report("drains down the middle", 100.0 * middle / drains, "%");
+    Report("drains down the left outlane", 100.0 * leftOutlane / drains, "%");
+    Report("drains down the right outlane", 100.0 * rightOutlane / drains, "%");
     Report("launches that rolled back into the lane", rollBacks, "");
     Report("launches", launches, "");
     Report("escaped balls", f.escapedBalls, "");
     Report("stuck balls", f.stuckBalls, "");
-    // At most half down the outlanes over a long run; a short run gets a little slack.
+    EXPECT_EQ(drained(), wanted);
+    // At most half down the outlanes over a long run; a short run gets some slack.
     EXPECT_LE(outlane / drains, wanted >= 500 ? 0.5 : 0.55);
-    EXPECT_GE(ballLife, 30.0);
+    EXPECT_GE(lived / drains, 30.0);
     EXPECT_EQ(rollBacks, 0);
     EXPECT_EQ(f.escapedBalls, 0);
     EXPECT_EQ(f.stuckBalls, 0);
