@@ -31,6 +31,9 @@ constexpr float kPredictStep = 1.0f / 240.0f;
 constexpr float kOutlaneX = 3.7f;
 constexpr float kOutlaneTop = -1.5f;
 constexpr float kOutlaneBottom = -5.8f;
+// The shooter lane's inner edge, and the speed (units/s) below which a ball lies still.
+constexpr float kShooterLaneX = 4.7f;
+constexpr float kStillSpeed = 0.05f;
 // Directions (degrees from straight up the playfield, + toward +x) a shot may aim at.
 constexpr float kTargets[] = {-30.0f, 0.0f, 30.0f};
 
@@ -59,7 +62,8 @@ void AutoplayScript::Reflect(platform::TypeBuilder<AutoplayScript>& t) {
         .Field("strikeLead", &AutoplayScript::strikeLead)
         .Field("catchSpeed", &AutoplayScript::catchSpeed)
         .Field("cradleSeconds", &AutoplayScript::cradleSeconds)
-        .Field("nudgeSeconds", &AutoplayScript::nudgeSeconds);
+        .Field("nudgeSeconds", &AutoplayScript::nudgeSeconds)
+        .Field("stillNudgeSeconds", &AutoplayScript::stillNudgeSeconds);
 }
 
 void AutoplayScript::Start() {
@@ -335,10 +339,27 @@ void AutoplayScript::Play(FlipperState& state, float dt) {
     if (arrival.seconds <= strikeLead) Press(state, Phase::Striking);
 }
 
+bool AutoplayScript::BallLyingStill() const {
+    for (const auto& ball : pinball->balls()) {
+        if (!ball) continue;
+        const platform::Vector3 p = Local(ball->transform().position());
+        const bool upTable = p.z > kOutlaneBottom && p.x < kShooterLaneX;
+        if (upTable && glm::length(BallVelocity(*ball)) < kStillSpeed) return true;
+    }
+    return false;
+}
+
 void AutoplayScript::Nudge(float dt) {
     sinceNudge_ += dt;
-    if (sinceNudge_ < nudgeSeconds) return;
+    stillFor_ = BallLyingStill() ? stillFor_ + dt : 0.0f;
     platform::ScriptedInput* script = Script();
+    if (script && stillFor_ > stillNudgeSeconds) {
+        script->TapKey(platform::Key::T);
+        stillFor_ = 0.0f;
+        sinceNudge_ = 0.0f;
+        return;
+    }
+    if (sinceNudge_ < nudgeSeconds) return;
     if (!script || flippers_.empty()) return;
     float centre = 0.0f;
     for (const FlipperState& state : flippers_) centre += state.bat.pivot.x;
@@ -347,8 +368,7 @@ void AutoplayScript::Nudge(float dt) {
         if (!ball) continue;
         const platform::Vector3 p = Local(ball->transform().position());
         const platform::Vector3 v = BallVelocity(*ball);
-        // Only a moving ball: one lying still is left for the table to free. Down the table,
-        // or rolling out across the top of an outlane's post.
+        // A moving ball: down the table, or rolling out across the top of an outlane's post.
         const bool falling = v.z < -2.0f;
         const bool outward = (p.x - centre) * v.x > 0.0f && std::abs(v.x) > 2.0f;
         if (!falling && !outward) continue;

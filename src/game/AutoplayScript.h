@@ -39,11 +39,15 @@ public:
     float cradleSeconds = 0.5f;
     // Seconds between nudges.
     float nudgeSeconds = 0.8f;
+    // Seconds a ball may lie still up the table (off the flippers and out of the shooter
+    // lane) before the player nudges it free, as a player does with a ball caught on a ledge.
+    float stillNudgeSeconds = 3.0f;
 
     void Start() override;
     void Update() override;
 
 private:
+    bool BallLyingStill() const;
     static constexpr int kAimBins = 6;
 
     enum class Phase { Idle, Striking, Resting, Catching, Cradled, Dropping };
@@ -104,6 +108,7 @@ private:
     int waitFrames_ = 0;
     int gameOverFrames_ = 0;
     float sinceNudge_ = 0.0f;
+    float stillFor_ = 0.0f;
 };
 
 }  // namespace game

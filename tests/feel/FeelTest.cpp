@@ -6,6 +6,7 @@
 
 #include "FeelProbe.h"
 #include "game/GameMonitor.h"
+#include "platform/input/Input.h"
 
 namespace game::feel {
 namespace {
@@ -536,6 +537,32 @@ TEST(Feel, AutoplayDrainsAndLanes) {
     EXPECT_EQ(rollBacks, 0);
     EXPECT_EQ(f.escapedBalls, 0);
     EXPECT_EQ(f.stuckBalls, 0);
+}
+
+// A ball that comes to rest on the upper end of a top-lane guide lies there for good; the
+// built-in player nudges it after a while, as a player would, and not at once.
+TEST(Feel, AutoplayNudgesABallLyingStillOnALedge) {
+    ProbeTable table("autoplay-ledge");
+    ASSERT_TRUE(table.ok());
+    const Vector3 ledge(-1.0f, 0.0f, 9.06f);
+    table.PlaceBall(ledge);
+    table.Run(4.0f);
+    ASSERT_LT(glm::length(table.BallPosition() - Vector3(ledge.x, kBallRadius, 9.03f)), 0.1f)
+        << "the ball no longer rests on the guide; probe another ledge";
+
+    platform::SceneObject& helpers = table.runtime->scene().CreateObject("Headless");
+    auto* player = helpers.AddComponent<AutoplayScript>();
+    player->pinball = table.pinball;
+    // No plunger: the served ball was lifted out of the lane, so the player would pull for
+    // a ball that is not there.
+    double now = 0.0, firstNudge = -1.0;
+    table.Run(player->stillNudgeSeconds + 1.0f, 1.0f / 60.0f, [&] {
+        now += 1.0 / 60.0;
+        if (platform::Input::GetKeyDown(platform::Key::T) && firstNudge < 0.0) firstNudge = now;
+        return true;
+    });
+    EXPECT_GT(firstNudge, player->stillNudgeSeconds - 0.5);
+    EXPECT_LT(firstNudge, player->stillNudgeSeconds + 0.5);
 }
 
 }  // namespace
