@@ -49,10 +49,14 @@ for tool in Xvfb xdotool cc "$peer" "$game" ${before:+"$before"}; do
     command -v "$tool" >/dev/null || { echo "compare_peer: $tool is missing" >&2; exit 1; }
 done
 
+tool=compare_peer
+. "$root/tools/render/peer_session.sh"
 work=$(mktemp -d /tmp/compare_peer.XXXXXX)
 xvfb_pid=""
 app_pid=""
+driver_pid=""
 cleanup() {
+    [ -n "$driver_pid" ] && kill "$driver_pid" 2>/dev/null || true
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
@@ -62,44 +66,10 @@ trap cleanup EXIT
 cc -O2 -shared -fPIC -o "$work/swapcount.so" "$root/tools/render/swapcount.c" -ldl
 
 # A display nobody uses, large enough for the tall window.
-display=""
-for n in $(seq 70 99); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "compare_peer: no free X display" >&2; exit 1; }
-Xvfb "$display" -screen 0 2048x2048x24 +extension GLX -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb 70 99 2048x2048
 
 # The peer is set-group-id, which makes the loader drop the preload: run a plain copy of it.
 cp "$peer" "$work/pinball"
-mkdir -p "$work/home/.emilia"
-peer_config() {
-    local w=${1%x*} h=${1#*x}
-    cat >"$work/home/.emilia/pinball" <<EOF
-size: $w $h
-sound: 0
-music: 0
-view: 0
-bpp: 16
-fullscreen: 0
-lights: 1
-brightness: 0.5
-texture_filter: 0
-showfps: 0
-fire: 0
-keyboard: bottomnudge 32
-keyboard: launch 13
-keyboard: leftflip 304
-keyboard: leftnudge 306
-keyboard: reset 114
-keyboard: rightflip 303
-keyboard: rightnudge 305
-ratio: 0
-EOF
-}
-
 sample() { tr -s ' ' <"$1" | head -1; }
 
 # Waits out the warm-up, then prints "fps cpu_ms_per_frame" over the next $seconds.
@@ -124,35 +94,16 @@ run_peer() {
     HOME="$work/home" SWAPCOUNT_FILE="$count" LD_PRELOAD="$work/swapcount.so" \
         "$work/pinball" >"$work/peer.log" 2>&1 &
     app_pid=$!
-    local window=""
-    for _ in $(seq 100); do
-        window=$(xdotool search --name 'Emilia Pinball' 2>/dev/null | head -1) && [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || { echo "compare_peer: the peer opened no window" >&2; exit 1; }
-    sleep 1.5
-    xdotool windowfocus "$window"
-    # Main menu: Load table -> the first table -> back on the menu: Play -> launch the ball.
-    local key
-    for key in Down Return Return Up Return Return; do
-        sleep 0.6
-        xdotool key "$key"
-    done
+    peer_play
     for _ in $(seq 100); do [ -s "$count" ] && break; sleep 0.1; done
     [ -s "$count" ] || { echo "compare_peer: the peer shows no frames" >&2; exit 1; }
-    # Keep a ball in play: launch (a no-op while one rolls) and flip, twice a second.
-    (while kill -0 "$app_pid" 2>/dev/null; do
-        xdotool key Return 2>/dev/null || true
-        xdotool key Shift_L Shift_R 2>/dev/null || true
-        sleep 0.5
-    done) &
-    local driver=$!
     measure "$count"
-    kill "$driver" 2>/dev/null || true
+    kill "$driver_pid" 2>/dev/null || true
     kill "$app_pid" 2>/dev/null || true
     wait "$app_pid" 2>/dev/null || true
-    wait "$driver" 2>/dev/null || true
+    wait "$driver_pid" 2>/dev/null || true
     app_pid=""
+    driver_pid=""
 }
 
 run_ours() {

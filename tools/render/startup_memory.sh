@@ -46,6 +46,8 @@ for tool in python3 "$game"; do
     command -v "$tool" >/dev/null || { echo "startup_memory: $tool is missing" >&2; exit 1; }
 done
 
+tool=startup_memory
+. "$root/tools/render/peer_session.sh"
 work=$(mktemp -d /tmp/startup_memory.XXXXXX)
 xvfb_pid=""
 app_pid=""
@@ -105,40 +107,8 @@ for tool in Xvfb xdotool "$peer"; do
     command -v "$tool" >/dev/null || { echo "startup_memory: $tool is missing" >&2; exit 1; }
 done
 
-display=""
-for n in $(seq 40 69); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "startup_memory: no free X display" >&2; exit 1; }
-Xvfb "$display" -screen 0 1280x1024x24 +extension GLX -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-
-mkdir -p "$work/home/.emilia"
-w=${size%x*}
-h=${size#*x}
-cat >"$work/home/.emilia/pinball" <<CFG
-size: $w $h
-sound: 0
-music: 0
-view: 0
-bpp: 16
-fullscreen: 0
-lights: 1
-brightness: 0.5
-texture_filter: 0
-showfps: 0
-fire: 0
-keyboard: bottomnudge 32
-keyboard: launch 13
-keyboard: leftflip 304
-keyboard: leftnudge 306
-keyboard: reset 114
-keyboard: rightflip 303
-keyboard: rightnudge 305
-ratio: 0
-CFG
+start_xvfb 40 69 1280x1024
+peer_config "$size"
 
 # "rss_kib pss_kib" of a process.
 memory() {
@@ -160,28 +130,8 @@ stop_app() {
 run_peer() {
     HOME="$work/home" "$peer" >"$work/peer.log" 2>&1 &
     app_pid=$!
-    local window=""
-    for _ in $(seq 100); do
-        window=$(xdotool search --name 'Emilia Pinball' 2>/dev/null | head -1) && [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || { echo "startup_memory: the peer opened no window" >&2; exit 1; }
     local start=$SECONDS
-    sleep 1.5
-    xdotool windowfocus "$window"
-    # Main menu: load the first table, play, launch the ball.
-    local key
-    for key in Down Return Return Up Return Return; do
-        sleep 0.6
-        xdotool key "$key"
-    done
-    # Keep a ball in play: launch (nothing while one rolls) and flip, twice a second.
-    (while kill -0 "$app_pid" 2>/dev/null; do
-        xdotool key Return 2>/dev/null || true
-        xdotool key Shift_L Shift_R 2>/dev/null || true
-        sleep 0.5
-    done) &
-    driver_pid=$!
+    peer_play
     sleep $((seconds - (SECONDS - start)))
     memory "$app_pid"
     stop_app
