@@ -138,13 +138,14 @@ float ShadowTerm() {
     float depth = c.z - tb_ShadowParams.w;
     float s = 0.0;
     if (tb_ShadowParams.z > 0.5) {
-        for (int y = -1; y <= 1; ++y) {
-            for (int x = -1; x <= 1; ++x) {
-                vec2 at = c.xy + vec2(float(x), float(y)) * tb_ShadowParams.y;
-                s += texture(tb_ShadowMap, vec3(at, depth));
-            }
-        }
-        s /= 9.0;
+        // Each lookup already blends the 2x2 texels around it (linear compare), so four
+        // lookups three quarters of a texel out soften the edge over about four texels.
+        float d = 0.75 * tb_ShadowParams.y;
+        s = texture(tb_ShadowMap, vec3(c.xy + vec2(-d, -d), depth));
+        s += texture(tb_ShadowMap, vec3(c.xy + vec2(d, -d), depth));
+        s += texture(tb_ShadowMap, vec3(c.xy + vec2(-d, d), depth));
+        s += texture(tb_ShadowMap, vec3(c.xy + vec2(d, d), depth));
+        s *= 0.25;
     } else {
         s = texture(tb_ShadowMap, vec3(c.xy, depth));
     }
