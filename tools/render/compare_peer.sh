@@ -49,19 +49,8 @@ for tool in Xvfb xdotool cc "$peer" "$game" ${before:+"$before"}; do
     command -v "$tool" >/dev/null || { echo "compare_peer: $tool is missing" >&2; exit 1; }
 done
 
-tool=compare_peer
 . "$root/tools/render/peer_session.sh"
-work=$(mktemp -d /tmp/compare_peer.XXXXXX)
-xvfb_pid=""
-app_pid=""
-driver_pid=""
-cleanup() {
-    [ -n "$driver_pid" ] && kill "$driver_pid" 2>/dev/null || true
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+begin_session compare_peer
 
 cc -O2 -shared -fPIC -o "$work/swapcount.so" "$root/tools/render/swapcount.c" -ldl
 

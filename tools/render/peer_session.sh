@@ -1,6 +1,23 @@
 # Shared by the measuring scripts in tools/render/ (sourced, not run): an Xvfb display of our
 # own, and the peer pinball game (Debian's `pinball`) set up and driven with a ball in play.
-# The caller sets $work (a scratch directory) and $tool (its name, for messages).
+# A script calls begin_session with its name first.
+
+# Makes the scratch directory $work and names the script ($tool, for messages); at exit the
+# processes in $driver_pid, $app_pid and $xvfb_pid are stopped and $work is removed.
+begin_session() {
+    tool=$1
+    work=$(mktemp -d "/tmp/$tool.XXXXXX")
+    xvfb_pid=""
+    app_pid=""
+    driver_pid=""
+    trap end_session EXIT
+}
+end_session() {
+    [ -n "$driver_pid" ] && kill "$driver_pid" 2>/dev/null || true
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
 
 # Starts Xvfb with GLX on the first free display in FIRST..LAST at SIZE (WxH); sets
 # $xvfb_pid and exports DISPLAY.

@@ -46,19 +46,8 @@ for tool in python3 "$game"; do
     command -v "$tool" >/dev/null || { echo "startup_memory: $tool is missing" >&2; exit 1; }
 done
 
-tool=startup_memory
 . "$root/tools/render/peer_session.sh"
-work=$(mktemp -d /tmp/startup_memory.XXXXXX)
-xvfb_pid=""
-app_pid=""
-driver_pid=""
-cleanup() {
-    [ -n "$driver_pid" ] && kill "$driver_pid" 2>/dev/null || true
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+begin_session startup_memory
 
 echo "# $(date -u +%FT%TZ) $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "# game: $game${before:+, before: $before}"
