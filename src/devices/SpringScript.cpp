@@ -1,9 +1,8 @@
 #include "devices/SpringScript.h"
 
 #include "platform/input/Input.h"
-#include "platform/physics/Physics.h"
-#include "platform/render/Camera.h"
 #include "table/FlipperScript.h"
+#include "table/TouchPick.h"
 
 namespace game {
 
@@ -37,11 +36,7 @@ void SpringScript::Update() {
     } else {
         const platform::Touch touch = Input::GetTouch(0);
         if (touch.phase == platform::TouchPhase::Began) {
-            const platform::Camera* camera = platform::Camera::main();
-            platform::RaycastHit hit;
-            if (camera &&
-                platform::Physics::Raycast(camera->ScreenPointToRay(touch.position), hit) &&
-                hit.object() == &object()) {
+            if (TouchLandsOn(touch, object())) {
                 BlockFlippers(true);
                 isThrowing = true;
             }

@@ -2,10 +2,9 @@
 
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
-#include "platform/physics/Physics.h"
-#include "platform/render/Camera.h"
 #include "platform/tween/Tween.h"
 #include "table/FlipperScript.h"
+#include "table/TouchPick.h"
 
 namespace game {
 
@@ -56,11 +55,7 @@ void PlungerScript::Update() {
     } else {
         const platform::Touch touch = Input::GetTouch(0);
         if (touch.phase == platform::TouchPhase::Began) {
-            const platform::Camera* camera = platform::Camera::main();
-            platform::RaycastHit hit;
-            if (camera &&
-                platform::Physics::Raycast(camera->ScreenPointToRay(touch.position), hit) &&
-                hit.object() == &object()) {
+            if (TouchLandsOn(touch, object())) {
                 BlockFlippers(true);
                 isThrowing = true;
             }
